@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the sanitizer build and runs every test, then each fuzz target briefly.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+cmake --preset dev >/dev/null
+cmake --build --preset dev
+ctest --preset dev
+if compgen -G "fuzz/*.cpp" >/dev/null; then
+  cmake --preset fuzz >/dev/null
+  cmake --build --preset fuzz
+  for src in fuzz/*.cpp; do
+    name=$(basename "$src" .cpp)
+    corpus="fuzz/corpus/$name"
+    args=(-max_total_time="${FUZZ_SECONDS:-5}" -rss_limit_mb=2048)
+    if [ -d "$corpus" ]; then
+      work=$(mktemp -d); cp -r "$corpus"/. "$work"/
+      build/fuzz/"$name" "${args[@]}" "$work"
+      rm -rf "$work"
+    else
+      build/fuzz/"$name" "${args[@]}"
+    fi
+  done
+fi

@@ -1,0 +1,157 @@
+#include "runtime/FontResolver.h"
+
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <vector>
+
+namespace velmora::rt {
+
+namespace {
+
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return s;
+}
+
+bool isGeneric(const std::string& family) {
+    std::string f = lower(family);
+    return f.empty() || f == "sans-serif" || f == "sans" || f == "serif" || f == "monospace" || f == "mono";
+}
+
+std::vector<std::string> familiesOf(FcPattern* p) {
+    std::vector<std::string> out;
+    FcChar8* s = nullptr;
+    for (int i = 0; FcPatternGetString(p, FC_FAMILY, i, &s) == FcResultMatch; ++i)
+        out.push_back(lower(reinterpret_cast<const char*>(s)));
+    return out;
+}
+
+FcPattern* makePattern(const std::string& family, bool bold, bool italic) {
+    FcPattern* p = FcPatternCreate();
+    FcPatternAddString(p, FC_FAMILY,
+                       reinterpret_cast<const FcChar8*>(family.empty() ? "sans-serif" : family.c_str()));
+    FcPatternAddInteger(p, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(p, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcConfigSubstitute(nullptr, p, FcMatchPattern);
+    FcDefaultSubstitute(p);
+    return p;
+}
+
+// The first family fontconfig appends for the generic sans: once a request's list reaches it,
+// what follows is the generic fallback rather than an alias of the requested family.
+const std::string& genericSansHead() {
+    static const std::string head = [] {
+        FcPattern* p = makePattern("sans-serif", false, false);
+        auto f = familiesOf(p);
+        FcPatternDestroy(p);
+        return f.empty() ? std::string() : f.front();
+    }();
+    return head;
+}
+
+} // namespace
+
+FontResolver& FontResolver::shared() {
+    static FontResolver instance;
+    return instance;
+}
+
+FontResolver::~FontResolver() { closeFonts(); }
+
+FontFace FontResolver::match(const std::string& family, bool bold, bool italic, bool& known) {
+    FcPattern* request = makePattern(family, bold, italic);
+    FcResult result = FcResultNoMatch;
+    FcPattern* m = FcFontMatch(nullptr, request, &result);
+    FontFace face;
+    known = false;
+    if (m) {
+        FcChar8* file = nullptr;
+        if (FcPatternGetString(m, FC_FILE, 0, &file) == FcResultMatch && file)
+            face.path = reinterpret_cast<const char*>(file);
+        int index = 0;
+        if (FcPatternGetInteger(m, FC_INDEX, 0, &index) == FcResultMatch) face.index = index;
+        int weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
+        FcPatternGetInteger(m, FC_WEIGHT, 0, &weight);
+        FcPatternGetInteger(m, FC_SLANT, 0, &slant);
+        face.syntheticBold = bold && weight < FC_WEIGHT_DEMIBOLD;
+        face.syntheticItalic = italic && slant == FC_SLANT_ROMAN;
+
+        if (isGeneric(family)) {
+            known = true;
+        } else {
+            auto wanted = familiesOf(request);
+            auto end = std::find(wanted.begin(), wanted.end(), genericSansHead());
+            for (const auto& got : familiesOf(m))
+                if (std::find(wanted.begin(), end, got) != end) known = true;
+        }
+        FcPatternDestroy(m);
+    }
+    FcPatternDestroy(request);
+    return face;
+}
+
+FontFace FontResolver::resolve(const std::string& family, bool bold, bool italic) {
+    auto key = std::make_tuple(family, bold, italic);
+    if (auto it = _faces.find(key); it != _faces.end()) return it->second;
+    bool known = false;
+    FontFace face = match(family, bold, italic, known);
+    if (!known) {
+        FontFace fallback = defaultFace(bold, italic);
+        if (!fallback.valid()) fallback = face;
+        std::fprintf(stderr, "[text] font family \"%s\" not found, using %s\n", family.c_str(),
+                     fallback.valid() ? fallback.path.c_str() : "nothing");
+        face = fallback;
+    } else if (!face.valid()) {
+        std::fprintf(stderr, "[text] no font file for family \"%s\"\n", family.c_str());
+    }
+    _faces[key] = face;
+    return face;
+}
+
+FontFace FontResolver::defaultFace(bool bold, bool italic) {
+    auto key = std::make_tuple(std::string(), bold, italic);
+    if (auto it = _faces.find(key); it != _faces.end()) return it->second;
+    bool known = false;
+    FontFace face = match({}, bold, italic, known);
+    _faces[key] = face;
+    return face;
+}
+
+_TTF_Font* FontResolver::font(const FontFace& face, int pixelSize) {
+    if (!face.valid()) return nullptr;
+    pixelSize = std::clamp(pixelSize, 1, 2048);
+    auto key = std::make_pair(face, pixelSize);
+    if (auto it = _fonts.find(key); it != _fonts.end()) return it->second;
+    if (_failedFiles.count(face)) return nullptr;
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+        std::fprintf(stderr, "[text] TTF_Init failed: %s\n", TTF_GetError());
+        return nullptr;
+    }
+    // At 72 dpi SDL_ttf's point size is the em height in pixels.
+    TTF_Font* f = TTF_OpenFontIndexDPI(face.path.c_str(), pixelSize, face.index, 72, 72);
+    if (!f) {
+        std::fprintf(stderr, "[text] cannot open font %s: %s\n", face.path.c_str(), TTF_GetError());
+        _failedFiles[face] = true;
+        return nullptr;
+    }
+    int style = TTF_STYLE_NORMAL;
+    if (face.syntheticBold) style |= TTF_STYLE_BOLD;
+    if (face.syntheticItalic) style |= TTF_STYLE_ITALIC;
+    TTF_SetFontStyle(f, style);
+    TTF_SetFontHinting(f, TTF_HINTING_LIGHT_SUBPIXEL);
+    TTF_SetFontKerning(f, 1);
+    _fonts[key] = f;
+    return f;
+}
+
+void FontResolver::closeFonts() {
+    if (TTF_WasInit())
+        for (auto& [key, f] : _fonts) TTF_CloseFont(f);
+    _fonts.clear();
+}
+
+} // namespace velmora::rt

@@ -1,0 +1,57 @@
+#include "runtime/LocalStore.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using velmora::rt::LocalStore;
+namespace fs = std::filesystem;
+
+namespace {
+fs::path freshDir(const char* name) {
+    fs::path d = fs::temp_directory_path() / ("velmora-store-" + std::string(name) + "-" + std::to_string(::getpid()));
+    fs::remove_all(d);
+    fs::create_directories(d);
+    return d;
+}
+} // namespace
+
+TEST(LocalStore, TextAndBytesSurviveReopen) {
+    fs::path dir = freshDir("reopen");
+    std::string path = (dir / "save.db").string();
+    {
+        LocalStore s;
+        ASSERT_TRUE(s.open(path));
+        EXPECT_TRUE(s.putText("Zorvanel", "save", "{\"a\":1}"));
+        EXPECT_TRUE(s.putBytes("Zorvanel_Room_4", "saveData", {1, 2, 0, 255}));
+        EXPECT_TRUE(s.putBytes("Zorvanel_Room_5", "saveData", {}));
+        EXPECT_TRUE(s.putText("Zorvanel", "save", "{\"a\":2}"));
+    }
+    LocalStore s;
+    ASSERT_TRUE(s.open(path));
+    EXPECT_EQ("{\"a\":2}", s.getText("Zorvanel", "save").value_or(""));
+    EXPECT_EQ((std::vector<std::uint8_t>{1, 2, 0, 255}), s.getBytes("Zorvanel_Room_4", "saveData").value());
+    EXPECT_TRUE(s.getBytes("Zorvanel_Room_5", "saveData").has_value());
+    EXPECT_FALSE(s.getText("Zorvanel_Room_6", "saveData").has_value());
+    EXPECT_TRUE(s.clearStore("Zorvanel_Room_4"));
+    EXPECT_FALSE(s.getBytes("Zorvanel_Room_4", "saveData").has_value());
+    fs::remove_all(dir);
+}
+
+TEST(LocalStore, DamagedDatabaseIsMovedAsideNotDeleted) {
+    fs::path dir = freshDir("damaged");
+    std::string path = (dir / "save.db").string();
+    {
+        std::ofstream f(path, std::ios::binary);
+        f << "this is not a database, just some bytes that went wrong";
+    }
+    LocalStore s;
+    ASSERT_TRUE(s.open(path));
+    EXPECT_TRUE(s.putText("Zorvanel", "save", "{}"));
+    int kept = 0;
+    for (auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().find("save.db.damaged-") == 0) ++kept;
+    EXPECT_EQ(1, kept);
+    fs::remove_all(dir);
+}

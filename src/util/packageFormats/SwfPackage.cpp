@@ -1,0 +1,104 @@
+#include "util/packageFormats/SwfPackage.h"
+
+#include "core/Configuration.h"
+#include "runtime/Files.h"
+#include "util/Platform.h"
+#include "util/packageFormats/AssetLibrary.h"
+
+#include <cstdio>
+
+namespace velmora {
+
+namespace {
+
+void trace(const std::string& line) { std::fprintf(stderr, "[packages] %s\n", line.c_str()); }
+
+std::string assetText(const AssetId& id) {
+    if (const auto* s = std::get_if<std::string>(&id)) return *s;
+    return std::to_string(std::get<int>(id));
+}
+
+std::shared_ptr<SwfPackage::Library> readLibrary(const std::string& path) {
+    auto library = std::make_shared<SwfPackage::Library>();
+    const auto bytes = rt::Files::readBytes(path);
+    if (!bytes) {
+        trace("cannot read asset library " + path);
+        return nullptr;
+    }
+    std::string error;
+    auto archive = AssetLibrary::read(bytes->data(), bytes->size(), error, path);
+    if (!archive) {
+        trace("cannot open asset library " + path + ": " + error);
+        return nullptr;
+    }
+    for (auto& [name, encoded] : archive->entries()) {
+        rt::Image image = rt::decodeImage(encoded.data(), encoded.size(), path + ":" + name);
+        std::vector<std::uint8_t>().swap(encoded);
+        if (image.empty()) continue;
+        library->emplace(name, std::make_shared<rt::Texture>(std::move(image)));
+    }
+    return library;
+}
+
+} // namespace
+
+std::map<std::string, std::shared_ptr<SwfPackage::Library>>& SwfPackage::swfRepositoryIOS() {
+    static std::map<std::string, std::shared_ptr<Library>> repository;
+    return repository;
+}
+
+SwfPackage::~SwfPackage() {
+    if (_completeTimer) rt::Timers::clear(_completeTimer);
+}
+
+void SwfPackage::completeLater() {
+    if (_completeTimer) rt::Timers::clear(_completeTimer);
+    std::weak_ptr<bool> alive = _alive;
+    _completeTimer = rt::Timers::callLater([this, alive] {
+        if (alive.expired()) return;
+        _completeTimer = 0;
+        rt::Event complete(rt::events::COMPLETE);
+        dispatchEvent(complete);
+    });
+}
+
+void SwfPackage::load(const std::string& path) {
+    const bool cache = Platform::isAppStore();
+    if (cache) {
+        auto it = swfRepositoryIOS().find(path);
+        if (it != swfRepositoryIOS().end()) {
+            _loader = it->second;
+            completeLater();
+            return;
+        }
+    }
+    _loader = readLibrary(path);
+    if (_loader) {
+        if (cache) swfRepositoryIOS()[path] = _loader;
+        if (Configuration::debugShowLoadMessages) trace("Loaded " + path);
+    } else {
+        _loader = std::make_shared<Library>();
+    }
+    completeLater();
+}
+
+std::shared_ptr<rt::Bitmap> SwfPackage::createBitmap(const AssetId& assetId) {
+    if (_loader) {
+        const std::string id = assetText(assetId);
+        for (const char* kind : {".png", ".jpg"}) {
+            auto it = _loader->find(id + kind);
+            if (it != _loader->end()) return std::make_shared<rt::Bitmap>(it->second);
+        }
+    }
+    return std::make_shared<rt::Bitmap>();
+}
+
+void SwfPackage::dispose() {
+    if (_completeTimer) rt::Timers::clear(_completeTimer);
+    _completeTimer = 0;
+    if (Platform::isAppStore() || !_loader) return;
+    for (auto& [name, texture] : *_loader) texture->dispose();
+    _loader.reset();
+}
+
+} // namespace velmora

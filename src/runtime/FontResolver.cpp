@@ -30,27 +30,15 @@ std::vector<std::string> familiesOf(FcPattern* p) {
     return out;
 }
 
-FcPattern* makePattern(const std::string& family, bool bold, bool italic) {
+FcPattern* makePattern(FcConfig* config, const std::string& family, bool bold, bool italic) {
     FcPattern* p = FcPatternCreate();
     FcPatternAddString(p, FC_FAMILY,
                        reinterpret_cast<const FcChar8*>(family.empty() ? "sans-serif" : family.c_str()));
     FcPatternAddInteger(p, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(p, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcConfigSubstitute(nullptr, p, FcMatchPattern);
+    FcConfigSubstitute(config, p, FcMatchPattern);
     FcDefaultSubstitute(p);
     return p;
-}
-
-// The first family fontconfig appends for the generic sans: once a request's list reaches it,
-// what follows is the generic fallback rather than an alias of the requested family.
-const std::string& genericSansHead() {
-    static const std::string head = [] {
-        FcPattern* p = makePattern("sans-serif", false, false);
-        auto f = familiesOf(p);
-        FcPatternDestroy(p);
-        return f.empty() ? std::string() : f.front();
-    }();
-    return head;
 }
 
 } // namespace
@@ -60,14 +48,41 @@ FontResolver& FontResolver::shared() {
     return instance;
 }
 
-FontResolver::~FontResolver() { closeFonts(); }
+FontResolver::~FontResolver() {
+    closeFonts();
+    if (_config) FcConfigDestroy(_config);
+}
+
+FcConfig* FontResolver::config() {
+    if (!_configTried) {
+        _configTried = true;
+        _config = FcInitLoadConfigAndFonts();
+        if (!_config) std::fprintf(stderr, "[text] fontconfig could not load its configuration\n");
+    }
+    return _config;
+}
+
+// The first family fontconfig appends for the generic sans: once a request's list reaches it,
+// what follows is the generic fallback rather than an alias of the requested family.
+const std::string& FontResolver::genericSansHead() {
+    if (!_genericSansKnown) {
+        _genericSansKnown = true;
+        FcPattern* p = makePattern(config(), "sans-serif", false, false);
+        auto f = familiesOf(p);
+        FcPatternDestroy(p);
+        if (!f.empty()) _genericSansHead = f.front();
+    }
+    return _genericSansHead;
+}
 
 FontFace FontResolver::match(const std::string& family, bool bold, bool italic, bool& known) {
-    FcPattern* request = makePattern(family, bold, italic);
-    FcResult result = FcResultNoMatch;
-    FcPattern* m = FcFontMatch(nullptr, request, &result);
     FontFace face;
     known = false;
+    FcConfig* cfg = config();
+    if (!cfg) return face;
+    FcPattern* request = makePattern(cfg, family, bold, italic);
+    FcResult result = FcResultNoMatch;
+    FcPattern* m = FcFontMatch(cfg, request, &result);
     if (m) {
         FcChar8* file = nullptr;
         if (FcPatternGetString(m, FC_FILE, 0, &file) == FcResultMatch && file)

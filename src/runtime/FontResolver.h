@@ -4,6 +4,7 @@
 #include <tuple>
 
 struct _TTF_Font; // SDL_ttf's font handle (TTF_Font)
+struct _FcConfig;
 
 namespace velmora::rt {
 
@@ -53,6 +54,14 @@ public:
 
 private:
     FontFace match(const std::string& family, bool bold, bool italic, bool& known);
+    _FcConfig* config();
+    const std::string& genericSansHead();
+
+    // Our own configuration, so that everything fontconfig loads is freed with the resolver.
+    _FcConfig* _config = nullptr;
+    bool _configTried = false;
+    std::string _genericSansHead;
+    bool _genericSansKnown = false;
 
     std::map<std::tuple<std::string, bool, bool>, FontFace> _faces;
     std::map<std::pair<FontFace, int>, _TTF_Font*> _fonts;

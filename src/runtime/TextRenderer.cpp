@@ -1,0 +1,351 @@
+#include "runtime/TextRenderer.h"
+
+#include "runtime/FontResolver.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace velmora::rt {
+
+namespace {
+
+std::vector<char32_t> decodeUtf8(const std::string& s) {
+    std::vector<char32_t> out;
+    out.reserve(s.size());
+    std::size_t i = 0, n = s.size();
+    while (i < n) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        int len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
+        bool ok = len > 0 && i + len <= n;
+        for (int k = 1; ok && k < len; ++k) {
+            unsigned char cc = static_cast<unsigned char>(s[i + k]);
+            if ((cc & 0xC0) != 0x80) ok = false;
+            else cp = (cp << 6) | (cc & 0x3F);
+        }
+        // Overlong forms, surrogates and out-of-range values are as bad as broken bytes.
+        static const char32_t minimum[5] = {0, 0, 0x80, 0x800, 0x10000};
+        if (ok && (cp < minimum[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
+        if (!ok) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += len;
+    }
+    return out;
+}
+
+void appendUtf8(std::string& s, char32_t cp) {
+    if (cp < 0x80) {
+        s += char(cp);
+    } else if (cp < 0x800) {
+        s += char(0xC0 | (cp >> 6));
+        s += char(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        s += char(0xE0 | (cp >> 12));
+        s += char(0x80 | ((cp >> 6) & 0x3F));
+        s += char(0x80 | (cp & 0x3F));
+    } else {
+        s += char(0xF0 | (cp >> 18));
+        s += char(0x80 | ((cp >> 12) & 0x3F));
+        s += char(0x80 | ((cp >> 6) & 0x3F));
+        s += char(0x80 | (cp & 0x3F));
+    }
+}
+
+bool isSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000; }
+bool isHangul(char32_t c) {
+    return (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F);
+}
+bool isKana(char32_t c) { return c >= 0x3040 && c <= 0x30FF; }
+// Scripts written without spaces: a line may break between any two of their characters.
+bool isCjk(char32_t c) {
+    if (isHangul(c)) return false;
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
+           (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x3FFFF);
+}
+bool noBreakBefore(char32_t c) {
+    static const std::u32string closing =
+        U",.!?:;)]}%'\"\u2019\u201D\u2026\u2025\u3001\u3002\uFF0C\uFF0E\uFF1A\uFF1B\uFF01\uFF1F\uFF09\u300D"
+        U"\u300F\u3011\u3015\u3009\u300B\u3017\u3019\u301B\uFF5D\uFF3D\u30FC\u30FB\u3005\u303B"
+        U"\u3041\u3043\u3045\u3047\u3049\u3063\u3083\u3085\u3087\u308E"
+        U"\u30A1\u30A3\u30A5\u30A7\u30A9\u30C3\u30E3\u30E5\u30E7\u30EE\u30F5\u30F6";
+    return closing.find(c) != std::u32string::npos;
+}
+bool noBreakAfter(char32_t c) {
+    static const std::u32string opening =
+        U"([{\u2018\u201C\uFF08\u300C\u300E\u3010\u3014\u3008\u300A\u3016\u3018\u301A\uFF5B\uFF3B";
+    return opening.find(c) != std::u32string::npos;
+}
+
+// A line may start at i.
+bool canBreakBefore(const std::vector<char32_t>& t, std::size_t i) {
+    if (i == 0 || i >= t.size()) return false;
+    char32_t a = t[i - 1], b = t[i];
+    if (isSpace(b)) return false;
+    if (isSpace(a)) return true;
+    if (a == '-' && i >= 2 && !isSpace(t[i - 2])) return true;
+    if ((isCjk(a) || isCjk(b)) && !noBreakBefore(b) && !noBreakAfter(a)) return true;
+    return false;
+}
+
+struct Line {
+    std::size_t begin = 0, end = 0; // end excludes trailing spaces
+    double width = 0;
+};
+
+struct Layout {
+    std::vector<char32_t> text;
+    std::vector<int> fontOf;
+    std::vector<TTF_Font*> fonts;
+    std::vector<Line> lines;
+    double ascent = 0, descent = 0, letterSpacing = 0;
+    TextMetrics metrics;
+    bool ok = false;
+
+    double runWidth(std::size_t b, std::size_t e) const {
+        std::string s;
+        for (std::size_t i = b; i < e; ++i) appendUtf8(s, text[i]);
+        int w = 0, h = 0;
+        if (!s.empty()) TTF_SizeUTF8(fonts[fontOf[b]], s.c_str(), &w, &h);
+        return w;
+    }
+    // Calls f(begin, end, x) for each run of one font, x relative to the line start; answers the width.
+    template <class F>
+    double runs(std::size_t b, std::size_t e, F&& f) const {
+        double x = 0;
+        std::size_t i = b;
+        while (i < e) {
+            std::size_t j = i + 1;
+            if (letterSpacing == 0)
+                while (j < e && fontOf[j] == fontOf[i]) ++j;
+            f(i, j, x);
+            x += runWidth(i, j);
+            if (j < e) x += letterSpacing;
+            i = j;
+        }
+        return x;
+    }
+    double width(std::size_t b, std::size_t e) const {
+        return runs(b, e, [](std::size_t, std::size_t, double) {});
+    }
+};
+
+std::size_t trimSpaces(const std::vector<char32_t>& t, std::size_t b, std::size_t e) {
+    while (e > b && isSpace(t[e - 1])) --e;
+    return e;
+}
+
+void wrapParagraph(Layout& L, std::size_t pb, std::size_t pe, double avail) {
+    std::vector<std::size_t> stops;
+    for (std::size_t i = pb + 1; i < pe; ++i)
+        if (canBreakBefore(L.text, i)) stops.push_back(i);
+    stops.push_back(pe);
+
+    std::size_t pos = pb, k = 0;
+    while (true) {
+        while (k < stops.size() && stops[k] <= pos) ++k;
+        std::size_t best = pos;
+        for (std::size_t s = k; s < stops.size(); ++s) {
+            if (L.width(pos, trimSpaces(L.text, pos, stops[s])) > avail) break;
+            best = stops[s];
+        }
+        if (best == pos) {
+            // A word wider than the box breaks between characters, at least one per line.
+            std::size_t limit = k < stops.size() ? stops[k] : pe;
+            best = pos + 1;
+            while (best < limit && L.width(pos, best + 1) <= avail) ++best;
+        }
+        std::size_t end = trimSpaces(L.text, pos, best);
+        L.lines.push_back({pos, end, L.width(pos, end)});
+        if (best >= pe) break;
+        pos = best;
+        while (pos < pe && isSpace(L.text[pos])) ++pos;
+        if (pos >= pe) break;
+    }
+}
+
+int pixelSizeOf(double size) {
+    if (!std::isfinite(size)) return 12;
+    return static_cast<int>(std::clamp(std::lround(size), 1L, 2048L));
+}
+
+Layout layout(const TextFormat& fmt, const std::string& utf8, double boxW, double boxH) {
+    Layout L;
+    auto& fr = FontResolver::shared();
+    int px = pixelSizeOf(fmt.size);
+    TTF_Font* primary = fr.font(fmt.font, px, fmt.bold, fmt.italic);
+    if (!primary) return L;
+    L.ok = true;
+    L.fonts.push_back(primary);
+    L.text = decodeUtf8(utf8);
+    L.letterSpacing = std::isfinite(fmt.letterSpacing) ? fmt.letterSpacing : 0;
+    double padding = std::isfinite(fmt.padding) ? std::max(0.0, fmt.padding) : 0;
+    double leading = std::isfinite(fmt.leading) ? fmt.leading : 0;
+
+    // Characters the font lacks come from a CJK face matching the text's script, then the default sans.
+    bool kana = false, hangul = false;
+    for (char32_t c : L.text) {
+        kana = kana || isKana(c);
+        hangul = hangul || isHangul(c);
+    }
+    const char* cjk = kana ? "Noto Sans CJK JP" : hangul ? "Noto Sans CJK KR" : "Noto Sans CJK SC";
+    std::vector<TTF_Font*> fallbacks;
+    bool fallbacksOpened = false;
+    L.fontOf.assign(L.text.size(), 0);
+    for (std::size_t i = 0; i < L.text.size(); ++i) {
+        char32_t c = L.text[i];
+        if (c < 0x20 || isSpace(c) || TTF_GlyphIsProvided32(primary, c)) continue;
+        if (!fallbacksOpened) {
+            fallbacksOpened = true;
+            for (TTF_Font* f : {fr.font(cjk, px, fmt.bold, fmt.italic), fr.font(fr.defaultFace(fmt.bold, fmt.italic), px)})
+                if (f && f != primary) fallbacks.push_back(f);
+        }
+        for (TTF_Font* f : fallbacks) {
+            if (!TTF_GlyphIsProvided32(f, c)) continue;
+            auto it = std::find(L.fonts.begin(), L.fonts.end(), f);
+            if (it == L.fonts.end()) it = L.fonts.insert(L.fonts.end(), f);
+            L.fontOf[i] = int(it - L.fonts.begin());
+            break;
+        }
+    }
+    for (TTF_Font* f : L.fonts) {
+        L.ascent = std::max<double>(L.ascent, TTF_FontAscent(f));
+        L.descent = std::max<double>(L.descent, -TTF_FontDescent(f));
+    }
+
+    bool wrap = fmt.wordWrap && boxW > 0;
+    double avail = std::max(1.0, boxW - 2 * padding);
+    std::size_t n = L.text.size(), pb = 0;
+    if (n > 0) {
+        for (std::size_t i = 0; i <= n; ++i) {
+            bool cr = i < n && L.text[i] == '\r';
+            if (i < n && L.text[i] != '\n' && !cr) continue;
+            if (wrap && i > pb) {
+                wrapParagraph(L, pb, i, avail);
+            } else {
+                std::size_t end = trimSpaces(L.text, pb, i);
+                L.lines.push_back({pb, end, L.width(pb, end)});
+            }
+            if (cr && i + 1 < n && L.text[i + 1] == '\n') ++i;
+            pb = i + 1;
+        }
+    }
+
+    TextMetrics& m = L.metrics;
+    m.lines = int(L.lines.size());
+    for (const Line& line : L.lines) m.textWidth = std::max(m.textWidth, line.width);
+    if (m.lines > 0) m.textHeight = m.lines * (L.ascent + L.descent) + (m.lines - 1) * leading;
+    m.width = boxW > 0 ? boxW : std::ceil(m.textWidth) + 2 * padding;
+    m.height = boxH > 0 ? boxH : std::ceil(m.textHeight) + 2 * padding;
+    return L;
+}
+
+double sanitizeBox(double v) { return std::isfinite(v) ? std::min(v, 16384.0) : 0; }
+
+} // namespace
+
+TextMetrics measureText(const TextFormat& format, const std::string& utf8, double boxWidth, double boxHeight) {
+    return layout(format, utf8, sanitizeBox(boxWidth), sanitizeBox(boxHeight)).metrics;
+}
+
+RenderedText renderGlyphs(const TextFormat& fmt, const std::string& utf8, double boxWidth, double boxHeight) {
+    boxWidth = sanitizeBox(boxWidth);
+    boxHeight = sanitizeBox(boxHeight);
+    Layout L = layout(fmt, utf8, boxWidth, boxHeight);
+    RenderedText out;
+    out.metrics = L.metrics;
+    int W = int(std::ceil(L.metrics.width)), H = int(std::ceil(L.metrics.height));
+    if (!L.ok || W <= 0 || H <= 0) return out;
+    out.image = Image(W, H);
+    std::vector<std::uint8_t> coverage(std::size_t(W) * H, 0);
+
+    double padding = std::isfinite(fmt.padding) ? std::max(0.0, fmt.padding) : 0;
+    double leading = std::isfinite(fmt.leading) ? fmt.leading : 0;
+    double lineH = L.ascent + L.descent;
+    double inner = L.metrics.width - 2 * padding;
+    double top = padding;
+    if (fmt.verticalCenter && boxHeight > 0) top = std::max(0.0, (L.metrics.height - L.metrics.textHeight) / 2);
+
+    const SDL_Color white{255, 255, 255, 255};
+    for (std::size_t li = 0; li < L.lines.size(); ++li) {
+        const Line& line = L.lines[li];
+        double x0 = padding;
+        if (fmt.align == TextAlign::Center) x0 = padding + (inner - line.width) / 2;
+        else if (fmt.align == TextAlign::Right) x0 = L.metrics.width - padding - line.width;
+        double baseline = top + li * (lineH + leading) + L.ascent;
+        L.runs(line.begin, line.end, [&](std::size_t b, std::size_t e, double x) {
+            std::string s;
+            for (std::size_t i = b; i < e; ++i) appendUtf8(s, L.text[i]);
+            TTF_Font* font = L.fonts[L.fontOf[b]];
+            SDL_Surface* surf = TTF_RenderUTF8_Blended(font, s.c_str(), white);
+            if (!surf) return;
+            // The surface starts at the first glyph's left overhang, when it has one.
+            int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+            TTF_GlyphMetrics32(font, L.text[b], &minx, &maxx, &miny, &maxy, &advance);
+            int sx = int(std::lround(x0 + x)) + std::min(minx, 0);
+            int sy = int(std::lround(baseline)) - TTF_FontAscent(font);
+            if (SDL_MUSTLOCK(surf)) SDL_LockSurface(surf);
+            for (int y = 0; y < surf->h; ++y) {
+                int ty = sy + y;
+                if (ty < 0 || ty >= H) continue;
+                const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surf->pixels) +
+                                                                         std::size_t(y) * surf->pitch);
+                for (int x = 0; x < surf->w; ++x) {
+                    int tx = sx + x;
+                    if (tx < 0 || tx >= W) continue;
+                    std::uint8_t a = std::uint8_t(row[x] >> 24);
+                    std::uint8_t& c = coverage[std::size_t(ty) * W + tx];
+                    c = std::max(c, a);
+                }
+            }
+            if (SDL_MUSTLOCK(surf)) SDL_UnlockSurface(surf);
+            SDL_FreeSurface(surf);
+        });
+    }
+
+    std::uint8_t r = (fmt.color >> 16) & 0xFF, g = (fmt.color >> 8) & 0xFF, b = fmt.color & 0xFF;
+    for (std::size_t i = 0; i < coverage.size(); ++i) {
+        std::uint8_t* p = out.image.pixels.data() + i * 4;
+        p[0] = r;
+        p[1] = g;
+        p[2] = b;
+        p[3] = coverage[i];
+    }
+    return out;
+}
+
+RenderedText renderText(const TextFormat& format, const std::string& utf8, double boxWidth, double boxHeight) {
+    RenderedText out = renderGlyphs(format, utf8, boxWidth, boxHeight);
+    int m = applyEffects(out.image, format.effects);
+    out.originX += m;
+    out.originY += m;
+    return out;
+}
+
+int fitFontSize(const TextFormat& format, const std::string& utf8, double maxWidth, double maxHeight, int minSize) {
+    int hi = pixelSizeOf(format.size);
+    int lo = std::clamp(minSize, 1, hi);
+    bool wrap = format.wordWrap && maxWidth > 0;
+    auto fits = [&](int size) {
+        TextFormat f = format;
+        f.size = size;
+        TextMetrics m = measureText(f, utf8, wrap ? maxWidth : 0, 0);
+        return (wrap || m.width <= maxWidth) && (maxHeight <= 0 || m.height <= maxHeight);
+    };
+    if (fits(hi)) return hi;
+    // Invariant: lo is the answer when nothing larger fits; hi does not fit.
+    while (hi - lo > 1) {
+        int mid = lo + (hi - lo) / 2;
+        if (fits(mid)) lo = mid;
+        else hi = mid;
+    }
+    return lo;
+}
+
+} // namespace velmora::rt

@@ -66,6 +66,8 @@ TEST(Soundgen, RecipeErrorsNameTheLine) {
          "does not divide"},
         {"kind effect\ntempo 60\npart ghost\n  A4:1\nend\n", 3, "unknown instrument"},
         {"kind effect\necho 10ms 1.5 0.2\n", 2, "feedback"},
+        {"kind effect\nvoice a\n  pitch 440\n  env decay 0 1e9\nend\n", 4, "at most"},
+        {"kind effect\ntempo 60\ninstrument i\n  env decay 0 1s\nend\npart i\n  A4:1e6\nend\n", 6, "longer than"},
     };
     for (const auto& c : cases) {
         try {

@@ -127,6 +127,9 @@ struct Recipe {
     bool loops() const { return music; }
 };
 
+// No sound, voice or loop may last longer than this.
+inline constexpr double kMaxSeconds = 300.0;
+
 namespace detail {
 
 inline std::vector<std::string> tokenize(std::string_view line) {
@@ -175,6 +178,7 @@ public:
         else if (endsWith(text, "s")) v = number(text.substr(0, text.size() - 1), what);
         else v = number(text, what);
         if (v < 0.0) fail(std::string(what) + " must not be negative");
+        if (v > kMaxSeconds) fail(std::string(what) + " must be at most " + std::to_string(int(kMaxSeconds)) + " s");
         return v;
     }
 
@@ -494,11 +498,15 @@ inline Recipe parseRecipe(std::string_view text, const std::string& file, const 
         if (!r.instruments.count(pt.instrument))
             throw RecipeError(file, pt.line, "unknown instrument \"" + pt.instrument + "\"");
         if (r.tempo <= 0.0) throw RecipeError(file, pt.line, "a part needs a \"tempo\"");
+        if (pt.beats * r.secondsPerBeat() > kMaxSeconds)
+            throw RecipeError(file, pt.line, "part lasts longer than " + std::to_string(int(kMaxSeconds)) + " s");
     }
     if (r.music) {
         if (r.tempo <= 0.0 || r.bars <= 0) throw RecipeError(file, 0, "music needs \"tempo\" and \"bars\"");
         if (r.length >= 0.0) throw RecipeError(file, 0, "music takes its length from tempo and bars");
         double loopBeats = static_cast<double>(r.bars) * r.meter;
+        if (loopBeats * r.secondsPerBeat() > kMaxSeconds)
+            throw RecipeError(file, 0, "the loop lasts longer than " + std::to_string(int(kMaxSeconds)) + " s");
         for (const auto& pt : r.parts) {
             double reps = loopBeats / pt.beats;
             if (std::abs(reps - std::round(reps)) > 1e-9 || reps < 1.0 - 1e-9)

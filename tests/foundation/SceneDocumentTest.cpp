@@ -125,7 +125,8 @@ TEST_F(SceneDocumentTest, DocumentFollowsTheNamingConvention) {
     EXPECT_EQ(doc->rCollection[2], doc->r10);
     EXPECT_EQ(doc->r10_rCollection.size(), 1u);
     // The picture of r10_r1 reuses another object's asset id.
-    EXPECT_TRUE(std::get<std::string>(package->asked[2]) == "SampleSafe_r1_r1");
+    auto textureOf = [](const InteractiveSpritePtr& o) { return static_cast<rt::Bitmap*>(o->getChildAt(0))->texture(); };
+    EXPECT_EQ(textureOf(doc->r10_r1), textureOf(doc->r1_r1));
 
     // The bounds quad gives the empty dummy its extent.
     EXPECT_DOUBLE_EQ(doc->lock->width(), 60);
@@ -149,6 +150,19 @@ TEST_F(SceneDocumentTest, HitAreaTakesTapsForItsOwnerWhileHidden) {
     EXPECT_EQ(keyTaps, 1);
 
     doc->key->changeEnabledState(false, false);
+    platform.click(485, 85);
+    EXPECT_EQ(keyTaps, 1);
+}
+
+// Waits for the hit test to skip containers that take no taps; today the document catches the tap.
+TEST_F(SceneDocumentTest, DISABLED_ObjectsThatTakeNoTapsLetThemThrough) {
+    auto doc = std::make_shared<SampleSafe>(package);
+    platform.stage().addChild(doc);
+    // A shown picture that is not clickable lies over the key.
+    auto overlay = ExporterSupport::addSpriteFromSWF("SampleSafe", 12, package, *doc, "overlay", "SampleSafe_door",
+                                                     "normal", 450, 50, 0, 0, 1, true, false, false);
+    int keyTaps = 0;
+    doc->key->addEventListener(rt::events::MOUSE_UP, [&](rt::Event&) { ++keyTaps; });
     platform.click(485, 85);
     EXPECT_EQ(keyTaps, 1);
 }

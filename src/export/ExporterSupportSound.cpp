@@ -8,6 +8,8 @@ namespace velmora {
 
 namespace {
 
+constexpr std::size_t MAX_EXPRESSION_LENGTH = 256;
+
 std::vector<std::string> splitDots(const std::string& s) {
     std::vector<std::string> out;
     std::size_t start = 0;
@@ -40,10 +42,14 @@ bool ExporterSupportSound::compile(const std::string& part, Expression& out) {
             out.never = true;
         return true;
     }
+    // Sound sets are authored data; a long expression is a typo, not a pattern.
+    if (part.size() > MAX_EXPRESSION_LENGTH) return false;
     std::string expression = part;
     if (dollar != std::string::npos) expression.replace(dollar, 1, ".*");
     try {
-        out.regex = std::make_unique<std::regex>("^" + expression + "$", std::regex::ECMAScript);
+        // The polynomial executor: no back-tracking blow-up, no recursion over the message.
+        out.regex = std::make_unique<std::regex>("^" + expression + "$",
+                                                 std::regex::ECMAScript | std::regex_constants::__polynomial);
     } catch (const std::regex_error&) {
         return false;
     }

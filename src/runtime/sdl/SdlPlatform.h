@@ -1,0 +1,47 @@
+#pragma once
+#include "runtime/sdl/SdlRenderer.h"
+
+#include <memory>
+#include <string>
+
+union SDL_Event;
+
+namespace velmora::rt {
+
+// The game window: SDL video and events, a resizable window with SDL's OpenGL renderer (vsync),
+// and the event pump and render hooks of App. The stage is the window's size in pixels.
+class SdlPlatform {
+public:
+    SdlPlatform() = default;
+    ~SdlPlatform();
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    // Opens the window and hooks App up; false with a trace when no window can be had.
+    bool init(const std::string& title, int width, int height);
+    // Frames at SDL's clock until the window closes or quit() is called.
+    void runMainLoop();
+    void quit() { _quit = true; }
+    bool quitRequested() const { return _quit; }
+
+    SdlRenderer* renderer() const { return _renderer.get(); }
+    // Feeds one SDL event to App (public for the pump's own tests).
+    void handleEvent(const SDL_Event& event);
+
+private:
+    void pumpEvents();
+    void syncStageSize();
+    double toPixelsX(double x) const { return x * _pixelScaleX; }
+    double toPixelsY(double y) const { return y * _pixelScaleY; }
+
+    SDL_Window* _window = nullptr;
+    std::unique_ptr<SdlRenderer> _renderer;
+    bool _quit = false;
+    bool _vsync = false;
+    bool _fingerDown = false;
+    long long _finger = 0;
+    double _pixelScaleX = 1, _pixelScaleY = 1;
+    bool _initedVideo = false;
+};
+
+} // namespace velmora::rt

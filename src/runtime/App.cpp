@@ -31,15 +31,20 @@ Hit hitObject(DisplayObject* o, Point global) {
         if (area->containsLocal(area->globalToLocal(global))) return {true, self};
         return {};
     }
+    // An object that takes no taps lets them through to what lies beneath it; the drawing of a
+    // touchable container (its bitmaps, text, fills) counts for that container.
+    bool any = false;
     const auto& kids = s->children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
         Hit h = hitObject(it->get(), global);
         if (!h.hit) continue;
-        if (s->mouseChildren() && h.target) return h;
-        return {true, self};
+        if (!s->mouseChildren()) return {true, self};
+        if (h.target) return h;
+        any = true;
+        if (self && !(*it)->isContainer()) return {true, self};
     }
-    if (s->graphics().contains(local)) return {true, self};
-    return {};
+    if (s->graphics().contains(local)) any = true;
+    return {any, any ? self : nullptr};
 }
 } // namespace
 

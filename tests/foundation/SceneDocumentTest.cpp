@@ -155,7 +155,7 @@ TEST_F(SceneDocumentTest, HitAreaTakesTapsForItsOwnerWhileHidden) {
 }
 
 // Waits for the hit test to skip containers that take no taps; today the document catches the tap.
-TEST_F(SceneDocumentTest, DISABLED_ObjectsThatTakeNoTapsLetThemThrough) {
+TEST_F(SceneDocumentTest, ObjectsThatTakeNoTapsLetThemThrough) {
     auto doc = std::make_shared<SampleSafe>(package);
     platform.stage().addChild(doc);
     // A shown picture that is not clickable lies over the key.

@@ -113,7 +113,7 @@ TEST(DisplayTreeHitTest, Table) {
         {"below it", 10, 10, "back"},
         {"child of back", 210, 210, "child"},
         {"hidden object passes through", 310, 310, "back"},
-        {"untouchable passes to the parent", 210, 10, "stage"},
+        {"untouchable lets the tap through to what is beneath", 210, 10, "back"},
         {"closed container takes its child's tap", 5, 305, "closed"},
         {"owner through its hit area", 610, 10, "owner"},
         {"owner's own shape no longer counts", 505, 5, "stage"},

@@ -1,0 +1,66 @@
+# Scene documents, asset libraries and built-in pictures, generated from content/ by tools/scenegen.
+
+set(VELMORA_CONTENT_DIR ${CMAKE_CURRENT_SOURCE_DIR}/content)
+set(VELMORA_GENERATED_DIR ${CMAKE_CURRENT_BINARY_DIR}/generated)
+set(VELMORA_DATA_DIR ${CMAKE_BINARY_DIR}/Data)
+
+file(GLOB SCENEGEN_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tools/scenegen/*.cpp)
+set(SCENEGEN_LIBRARY_SOURCES ${SCENEGEN_SOURCES})
+list(REMOVE_ITEM SCENEGEN_LIBRARY_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/tools/scenegen/main.cpp)
+
+# The parser, painter and writers as a library for the tests (built like everything else).
+add_library(scenegen_core STATIC ${SCENEGEN_LIBRARY_SOURCES})
+target_include_directories(scenegen_core PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/tools)
+target_link_libraries(scenegen_core PUBLIC PkgConfig::CAIRO libzip::zip SDL2::SDL2 SDL2_image::SDL2_image)
+
+# The tool runs at build time: no sanitizers, some optimisation.
+add_executable(scenegen ${SCENEGEN_SOURCES})
+set_property(TARGET scenegen PROPERTY COMPILE_OPTIONS -O2 -Wall -Wextra -Wno-unused-parameter)
+set_property(TARGET scenegen PROPERTY LINK_OPTIONS "")
+target_include_directories(scenegen PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tools)
+target_link_libraries(scenegen PRIVATE PkgConfig::CAIRO libzip::zip SDL2::SDL2 SDL2_image::SDL2_image)
+
+file(GLOB_RECURSE VELMORA_LAYOUTS CONFIGURE_DEPENDS ${VELMORA_CONTENT_DIR}/layouts/*.layout)
+file(GLOB VELMORA_PROPS CONFIGURE_DEPENDS ${VELMORA_CONTENT_DIR}/props/*.props)
+set(VELMORA_CONTENT_INPUTS ${VELMORA_LAYOUTS} ${VELMORA_PROPS})
+if(EXISTS ${VELMORA_CONTENT_DIR}/text/English.yaml)
+  list(APPEND VELMORA_CONTENT_INPUTS ${VELMORA_CONTENT_DIR}/text/English.yaml)
+endif()
+
+set(VELMORA_DOCUMENT_SOURCES
+  ${VELMORA_GENERATED_DIR}/documents/DocumentRegistry.cpp
+  ${VELMORA_GENERATED_DIR}/documents/DocumentRegistry.h)
+set(VELMORA_PACKAGES)
+foreach(layout IN LISTS VELMORA_LAYOUTS)
+  get_filename_component(name ${layout} NAME_WE)
+  get_filename_component(dir ${layout} DIRECTORY)
+  get_filename_component(level ${dir} NAME)
+  list(APPEND VELMORA_DOCUMENT_SOURCES
+    ${VELMORA_GENERATED_DIR}/documents/${level}/${name}.cpp
+    ${VELMORA_GENERATED_DIR}/documents/${level}/${name}.h)
+  file(STRINGS ${layout} package_lines REGEX "^package[ \t]+(swf|vep)[ \t]+[^ \t#]+")
+  foreach(line IN LISTS package_lines)
+    string(REGEX REPLACE "^package[ \t]+(swf|vep)[ \t]+([^ \t#]+).*" "\\2" package_path "${line}")
+    list(APPEND VELMORA_PACKAGES ${VELMORA_DATA_DIR}/${package_path})
+  endforeach()
+endforeach()
+list(REMOVE_DUPLICATES VELMORA_PACKAGES)
+
+add_custom_command(
+  OUTPUT ${VELMORA_DOCUMENT_SOURCES} ${VELMORA_PACKAGES}
+  COMMAND scenegen --content ${VELMORA_CONTENT_DIR} --out ${VELMORA_GENERATED_DIR} --data ${VELMORA_DATA_DIR}
+  DEPENDS scenegen ${VELMORA_CONTENT_INPUTS}
+  COMMENT "Generating scene documents and asset packages from content/"
+  VERBATIM)
+add_custom_target(velmora_content DEPENDS ${VELMORA_DOCUMENT_SOURCES} ${VELMORA_PACKAGES})
+
+target_sources(velmora PRIVATE ${VELMORA_DOCUMENT_SOURCES})
+add_dependencies(velmora velmora_content)
+
+# The tests read the parser directly; velmora_tests is defined after this file.
+function(velmora_link_scenegen_tests)
+  if(TARGET velmora_tests)
+    target_link_libraries(velmora_tests PRIVATE scenegen_core)
+  endif()
+endfunction()
+cmake_language(DEFER CALL velmora_link_scenegen_tests)

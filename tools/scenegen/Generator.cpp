@@ -1,0 +1,142 @@
+#include "scenegen/Generator.h"
+#include "scenegen/DocumentWriter.h"
+#include "scenegen/Packages.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace scenegen {
+
+namespace fs = std::filesystem;
+
+Generator::Generator(const Content& content) : _content(content) {}
+
+const Surface& Generator::picture(const Document& doc, const std::string& assetId) {
+    auto cached = _pictures.find(assetId);
+    if (cached != _pictures.end()) return cached->second;
+    for (const Document& owner : _content.documents) {
+        if (owner.packagePath != doc.packagePath || owner.packageKind != doc.packageKind) continue;
+        for (const LayoutObject& o : owner.objects) {
+            if (o.kind != Kind::Image || o.picture.empty() || owner.assetId(o) != assetId) continue;
+            Painter painter(_content, &owner);
+            auto w = static_cast<int>(std::ceil(o.width)), h = static_cast<int>(std::ceil(o.height));
+            return _pictures[assetId] = painter.render(o.picture, o.args, w, h, o.where);
+        }
+    }
+    throw std::runtime_error("no object makes the picture " + assetId);
+}
+
+int Generator::generate(const fs::path& codeDir, const fs::path& dataDir) {
+    int written = 0;
+    // Own-format packages number their assets in order of first use.
+    std::map<std::string, std::vector<std::string>> vepOrder;
+    std::map<std::string, std::map<std::string, int>> vepIds;
+    std::map<std::string, std::vector<std::pair<std::string, Bytes>>> libraries;
+    for (const Document& doc : _content.documents) {
+        std::map<std::string, EmbeddedPicture> embedded;
+        // Every declared package is written, even one without pictures of its own.
+        if (doc.packageKind == PackageKind::Swf) libraries[doc.packagePath];
+        if (doc.packageKind == PackageKind::Vep) vepOrder[doc.packagePath];
+        for (const LayoutObject& o : doc.objects) {
+            if (o.kind != Kind::Image) continue;
+            const bool own = o.reusedAsset.empty();
+            const std::string id = own ? doc.assetId(o) : o.reusedAsset;
+            switch (doc.packageKind) {
+            case PackageKind::Swf:
+                if (own) libraries[doc.packagePath].emplace_back(id + ".png", encodePng(picture(doc, id).get()));
+                break;
+            case PackageKind::Vep:
+                if (!vepIds[doc.packagePath].count(id)) {
+                    vepIds[doc.packagePath][id] = static_cast<int>(vepOrder[doc.packagePath].size());
+                    vepOrder[doc.packagePath].push_back(id);
+                }
+                break;
+            case PackageKind::Embed:
+                if (own) {
+                    const Surface& s = picture(doc, id);
+                    embedded[o.name] = {encodeColorJpeg(s.get()), encodeMaskPng(s.get())};
+                }
+                break;
+            }
+        }
+        std::string layout = "content/layouts/" + doc.level + "/" + doc.name + ".layout";
+        static const std::map<std::string, int> none;
+        auto ids = vepIds.find(doc.packagePath);
+        GeneratedSource src = writeDocument(doc, layout, ids == vepIds.end() ? none : ids->second, embedded);
+        written += writeIfChanged(codeDir / "documents" / doc.level / (doc.name + ".h"), src.header);
+        written += writeIfChanged(codeDir / "documents" / doc.level / (doc.name + ".cpp"), src.source);
+    }
+    GeneratedSource registry = writeRegistry(_content.documents);
+    written += writeIfChanged(codeDir / "documents" / "DocumentRegistry.h", registry.header);
+    written += writeIfChanged(codeDir / "documents" / "DocumentRegistry.cpp", registry.source);
+
+    for (auto& [path, entries] : libraries) written += writeIfChanged(dataDir / path, zipArchive(entries));
+    for (auto& [path, order] : vepOrder) {
+        std::vector<VepAsset> assets;
+        const Document* any = nullptr;
+        for (const Document& d : _content.documents)
+            if (d.packageKind == PackageKind::Vep && d.packagePath == path) any = &d;
+        for (const std::string& id : order) {
+            const Surface& s = picture(*any, id);
+            assets.push_back({encodeColorJpeg(s.get()), encodeMaskPng(s.get())});
+        }
+        written += writeIfChanged(dataDir / path, vepPackage(assets));
+    }
+    return written;
+}
+
+Surface Generator::preview(const std::string& documentName, const PreviewOptions& options) {
+    const Document* doc = nullptr;
+    for (const Document& d : _content.documents)
+        if (d.name == documentName) doc = &d;
+    if (!doc) throw std::runtime_error("no document named " + documentName);
+    Surface canvas(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(doc->width),
+                                              static_cast<int>(doc->height)));
+    cairo_t* cr = cairo_create(canvas.get());
+    cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
+    cairo_paint(cr);
+    std::vector<std::pair<double, double>> origin(doc->objects.size());
+    std::vector<bool> shown(doc->objects.size());
+    for (size_t i = 0; i < doc->objects.size(); ++i) {
+        const LayoutObject& o = doc->objects[i];
+        bool visible = o.visible;
+        if (options.show.count(o.name)) visible = true;
+        if (options.hide.count(o.name)) visible = false;
+        double px = 0, py = 0;
+        if (o.parent >= 0) {
+            px = origin[o.parent].first;
+            py = origin[o.parent].second;
+            visible = visible && shown[o.parent];
+        }
+        shown[i] = visible;
+        origin[i] = {px + o.x, py + o.y};
+        if (o.kind == Kind::Image && visible) {
+            const Surface& s = picture(*doc, o.reusedAsset.empty() ? doc->assetId(o) : o.reusedAsset);
+            cairo_save(cr);
+            if (o.blendMode == "add") cairo_set_operator(cr, CAIRO_OPERATOR_ADD);
+            if (o.blendMode == "multiply") cairo_set_operator(cr, CAIRO_OPERATOR_MULTIPLY);
+            cairo_set_source_surface(cr, s.get(), px + o.x, py + o.y);
+            cairo_paint_with_alpha(cr, o.alpha / 255.0);
+            cairo_restore(cr);
+        }
+        if (options.areas && (o.kind == Kind::Area || o.kind == Kind::Shape)) {
+            cairo_save(cr);
+            cairo_translate(cr, px + o.x - o.pivotX, py + o.y - o.pivotY);
+            if (o.kind == Kind::Area) cairo_rectangle(cr, 0, 0, o.width, o.height);
+            else {
+                cairo_move_to(cr, o.points[0], o.points[1]);
+                for (size_t k = 2; k < o.points.size(); k += 2) cairo_line_to(cr, o.points[k], o.points[k + 1]);
+                cairo_close_path(cr);
+            }
+            cairo_set_source_rgba(cr, 1, 0.2, 0.6, 0.9);
+            cairo_set_line_width(cr, 1.5);
+            cairo_stroke(cr);
+            cairo_restore(cr);
+        }
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(canvas.get());
+    return canvas;
+}
+
+} // namespace scenegen

@@ -104,3 +104,32 @@ TEST(GeneratedDocumentRoom2Safe, EveryPictureComesFromTheGeneratedLibrary) {
     EXPECT_EQ(pictures, 20); // background, missingPiece, 16 segment states, open, key
     EXPECT_EQ(createGeneratedDocument("NoSuchDocument", nullptr), nullptr);
 }
+
+TEST(GeneratedDocumentBuiltIn, ViewsCarryTheirPicturesAndCollections) {
+    test::TestPlatform tp;
+    auto level = createGeneratedDocument("LevelNumberView", nullptr);
+    ASSERT_NE(level, nullptr);
+    const auto& objects = level->allObjects();
+    ASSERT_EQ(objects.size(), 17u);
+    EXPECT_EQ(objects.front()->name(), "background");
+    EXPECT_EQ(objects[1]->name(), "n15");
+    EXPECT_EQ(objects.back()->name(), "nSpecial");
+    for (const auto& o : objects) {
+        auto* bitmap = dynamic_cast<rt::Bitmap*>(o->getChildByName("bitmap"));
+        ASSERT_NE(bitmap, nullptr) << o->name();
+        EXPECT_TRUE(bitmap->hasPixels()) << o->name();
+        EXPECT_FALSE(o->buttonMode());
+    }
+
+    auto overlay = createGeneratedDocument("OverlayView", nullptr);
+    ASSERT_NE(overlay, nullptr);
+    std::vector<std::string> top;
+    for (const auto& child : overlay->view().children()) top.push_back(child->name());
+    EXPECT_EQ(top, (std::vector<std::string>{"buttonHelp", "buttonMenu", "buttonMoreGames", "buttonDiamonds"}));
+    EXPECT_EQ(overlay->allObjects().back()->name(), "buttonDiamonds_target");
+
+    auto inventory = createGeneratedDocument("InventoryView", nullptr);
+    ASSERT_NE(inventory, nullptr);
+    EXPECT_EQ(inventory->allObjects().size(), 15u);
+    EXPECT_EQ(generatedDocumentPackage("InventoryView"), "");
+}

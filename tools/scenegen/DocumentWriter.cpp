@@ -85,9 +85,10 @@ GeneratedSource writeDocument(const Document& doc, const std::string& layoutPath
     if (embeds) {
         h << "\n";
         for (const LayoutObject& o : doc.objects)
-            if (embedded.count(o.name))
-                h << "    static const EmbeddedImage " << o.name << "_embed;\n    static const EmbeddedImage " << o.name
-                  << "_mask_embed;\n";
+            if (auto e = embedded.find(o.name); e != embedded.end()) {
+                h << "    static const EmbeddedImage " << o.name << "_embed;\n";
+                if (!e->second.mask.empty()) h << "    static const EmbeddedImage " << o.name << "_mask_embed;\n";
+            }
     }
     h << "\n    const std::string& name() const override { return rt::Sprite::name(); }\n"
          "    SpriteList sharedSprites() const override;\n"
@@ -109,14 +110,15 @@ GeneratedSource writeDocument(const Document& doc, const std::string& layoutPath
         c << "namespace {\n\n";
         for (auto& [name, picture] : embedded) {
             bytesArray(c, name + "_embed_bytes", picture.color);
-            bytesArray(c, name + "_mask_embed_bytes", picture.mask);
+            if (!picture.mask.empty()) bytesArray(c, name + "_mask_embed_bytes", picture.mask);
         }
         c << "\n} // namespace\n\n";
         for (auto& [name, picture] : embedded) {
             c << "const EmbeddedImage " << doc.name << "::" << name << "_embed{" << name << "_embed_bytes, sizeof "
               << name << "_embed_bytes};\n";
-            c << "const EmbeddedImage " << doc.name << "::" << name << "_mask_embed{" << name
-              << "_mask_embed_bytes, sizeof " << name << "_mask_embed_bytes};\n";
+            if (!picture.mask.empty())
+                c << "const EmbeddedImage " << doc.name << "::" << name << "_mask_embed{" << name
+                  << "_mask_embed_bytes, sizeof " << name << "_mask_embed_bytes};\n";
         }
         c << "\n";
     }
@@ -141,8 +143,10 @@ GeneratedSource writeDocument(const Document& doc, const std::string& layoutPath
                   << ", " << vepIds.at(asset) << ", ";
             } else {
                 std::string source = o.reusedAsset.empty() ? o.name : o.reusedAsset.substr(doc.name.size() + 1);
-                c << head << "addSprite(" << common << target << ", " << quoted(o.name) << ", &" << source << "_embed, &"
-                  << source << "_mask_embed, ";
+                const auto picture = embedded.find(source);
+                const bool masked = picture != embedded.end() && !picture->second.mask.empty();
+                c << head << "addSprite(" << common << target << ", " << quoted(o.name) << ", &" << source << "_embed, "
+                  << (masked ? "&" + source + "_mask_embed" : std::string("nullptr")) << ", ";
             }
             c << quoted(o.blendMode) << ", " << pos << ", " << pivot << ", " << formatAlpha(o.alpha) << ", " << flags << ");\n";
             break;

@@ -54,7 +54,7 @@ int Generator::generate(const fs::path& codeDir, const fs::path& dataDir) {
             case PackageKind::Embed:
                 if (own) {
                     const Surface& s = picture(doc, id);
-                    embedded[o.name] = {encodeColorJpeg(s.get()), encodeMaskPng(s.get())};
+                    embedded[o.name] = {encodeColorJpeg(s.get()), o.noMask ? Bytes{} : encodeMaskPng(s.get())};
                 }
                 break;
             }

@@ -42,6 +42,7 @@ struct LayoutObject {
     bool correct = false;
     bool shared = false;
     bool mouseChildren = false;
+    bool noMask = false; // built-in picture without a mask: opaque colour only
     int alpha = 255; // in 255ths
     std::string blendMode = "normal";
     std::string reusedAsset;                  // "asset": another object's picture

@@ -200,6 +200,8 @@ LayoutObject readObject(const RawLine& line, Kind kind) {
             o.correct = true;
         } else if (key == "shared") {
             o.shared = true;
+        } else if (key == "nomask") {
+            o.noMask = true;
         } else if (key == "takes-taps") {
             o.mouseChildren = true;
         } else if (key == "alpha") {
@@ -241,6 +243,7 @@ LayoutObject readObject(const RawLine& line, Kind kind) {
     forbid(kind != Kind::Image && (!o.picture.empty() || !o.reusedAsset.empty()), "picture (`draw`, `asset`)");
     forbid(kind != Kind::Text && (!o.text.empty() || !o.style.empty()), "`text` or `style`");
     forbid(kind != Kind::Dummy && o.mouseChildren, "`takes-taps`");
+    forbid(kind != Kind::Image && o.noMask, "`nomask`");
     forbid((kind == Kind::Area || kind == Kind::Shape || kind == Kind::Dummy) && o.alpha != 255, "alpha");
     forbid((kind == Kind::Area || kind == Kind::Shape || kind == Kind::Dummy) && o.blendMode != "normal", "blend");
     switch (kind) {
@@ -306,6 +309,8 @@ void checkDocument(Document& doc) {
     std::set<std::string> hitOwners;
     for (size_t i = 0; i < doc.objects.size(); ++i) {
         const LayoutObject& o = doc.objects[i];
+        if (o.noMask && (doc.packageKind != PackageKind::Embed || !o.reusedAsset.empty()))
+            fail(o.where, "`nomask` is for built-in pictures drawn by this object (package embed)");
         std::string owner;
         bool shape = false;
         if (endsWith(o.name, "_shapeArea")) {

@@ -1,0 +1,211 @@
+#include "escapes/Inventory.h"
+
+#include "core/Configuration.h"
+#include "escapes/EngineViews.h"
+#include "escapes/GameplayEvent.h"
+#include "escapes/InventoryEvent.h"
+#include "runtime/DrawToImage.h"
+#include "util/Duration.h"
+#include "util/Transition.h"
+#include "util/Utility.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace velmora {
+
+namespace {
+constexpr int HIGHLIGHT_SLOTS = 6;
+}
+
+bool Inventory::Combination::checkCombination(const InteractiveSpritePtr& first,
+                                               const InteractiveSpritePtr& second) const {
+    if (!itemB) return itemA == first;
+    return (first == itemA && second == itemB) || (first == itemB && second == itemA);
+}
+
+Inventory::Inventory() : _view(makeInventoryView()) {
+    setName("#inventory");
+    addChild(_view->view().shared_from_this());
+    if (auto container = findObject(*_view, "container")) {
+        _container = container.get();
+        _container->setMouseEnabled(false);
+        _container->setMouseChildren(true);
+    } else {
+        // A view without its container still holds the cells, on itself.
+        _container = &_view->view();
+    }
+    for (int n = 1; n <= HIGHLIGHT_SLOTS; ++n) {
+        _highlightBackgrounds.push_back(findObject(*_view, "selectedItemBackground" + std::to_string(n)));
+        _highlightForegrounds.push_back(findObject(*_view, "selectedItemForeground" + std::to_string(n)));
+    }
+}
+
+void Inventory::defineCombination(const InteractiveSpritePtr& itemA, const InteractiveSpritePtr& itemB,
+                                  const InteractiveSpritePtr& resultItem, std::function<void()> callback) {
+    Combination c;
+    c.itemA = itemA;
+    c.itemB = itemB;
+    c.action = [this, itemA, itemB, resultItem, callback = std::move(callback)] {
+        removeItem(itemA);
+        removeItem(itemB);
+        addItem(resultItem, false);
+        Utility::execute(callback);
+    };
+    _combinations.push_back(std::move(c));
+}
+
+void Inventory::defineTrigger(const InteractiveSpritePtr& item, std::function<void()> activate,
+                              std::function<void()> deactivate) {
+    _triggers.push_back({item, std::move(activate), std::move(deactivate)});
+}
+
+bool Inventory::hasItem(const InteractiveSpritePtr& item) const {
+    return item && std::find(_items.begin(), _items.end(), item) != _items.end();
+}
+
+void Inventory::raise(const std::string& message) {
+    GameplayEvent e(message);
+    dispatchEvent(e);
+}
+
+void Inventory::addItem(const InteractiveSpritePtr& item, bool fromScene) {
+    if (!item) return;
+    if (hasItem(item)) {
+        // One listing per item: a second cell would stay empty once the item moves into it.
+        std::fprintf(stderr, "NOTE(Brannoc): addItem(%s). Item is already in the inventory.\n", item->name().c_str());
+        return;
+    }
+    auto cell = rt::make<rt::Sprite>();
+    cell->setName("#item");
+    item->setMouseChildren(false);
+    _container->addChild(cell);
+    cell->addChild(item);
+    item->setHitArea(cell);
+    if (_listened.insert(item.get()).second) {
+        std::weak_ptr<Inventory> self = std::static_pointer_cast<Inventory>(shared_from_this());
+        std::weak_ptr<InteractiveSprite> weakItem = item;
+        item->addEventListener(rt::events::MOUSE_UP, [self, weakItem](rt::Event&) {
+            auto inventory = self.lock();
+            auto tapped = weakItem.lock();
+            if (inventory && tapped) inventory->onItemTapped(tapped);
+        });
+    }
+    item->setAlpha(0);
+
+    std::weak_ptr<InteractiveSprite> weakItem = item;
+    auto blink = [weakItem] {
+        if (auto i = weakItem.lock()) pickUpBlink(i);
+    };
+    if (fromScene) Transition::delay(Duration::itemPickup(), blink);
+    else Transition::to(item, Duration::itemPickup(), {{"alpha", 1.0}}, blink);
+
+    _items.push_back(item);
+    layoutCells();
+    refreshHighlights();
+    raise("Inventory.add." + item->name());
+}
+
+void Inventory::pickUpBlink(const InteractiveSpritePtr& item) {
+    item->setAlpha(1);
+    const double seconds = Duration::itemPickupBlink();
+    if (!(seconds > 0)) return; // the overlay would come off at once
+    const rt::Rect local = item->getBounds(item.get());
+    const int w = static_cast<int>(std::ceil(local.width));
+    const int h = static_cast<int>(std::ceil(local.height));
+    if (w <= 0 || h <= 0) return;
+    rt::ColorMatrix brighter;
+    brighter.m[0] = brighter.m[6] = brighter.m[12] = 1.5;
+    rt::Matrix shift;
+    shift.tx = -local.x;
+    shift.ty = -local.y;
+    auto overlay = rt::make<rt::Bitmap>(rt::drawToTexture(*item, w, h, shift, &brighter), true);
+    overlay->setX(local.x);
+    overlay->setY(local.y);
+    overlay->setBlendMode(rt::BlendMode::Add);
+    overlay->setAlpha(0);
+    item->addChild(overlay);
+    std::weak_ptr<rt::DisplayObject> weakOverlay = overlay;
+    Transition::blink(overlay, seconds, {{"alpha", 1.0}}, 1, [weakOverlay] {
+        auto o = weakOverlay.lock();
+        if (o && o->parent()) o->parent()->removeChild(o.get());
+    });
+}
+
+void Inventory::removeItem(const InteractiveSpritePtr& item) {
+    if (!hasItem(item)) {
+        std::fprintf(stderr, "removeItem(item). Item doesn't exist.\n");
+        return;
+    }
+    if (_selectedItem == item) setSelectedItem(nullptr);
+    item->setHitArea(nullptr);
+    _items.erase(std::find(_items.begin(), _items.end(), item));
+    if (auto* cell = item->parent(); cell && cell->parent() == _container) _container->removeChild(cell);
+    layoutCells();
+    refreshHighlights();
+    raise("Inventory.remove." + item->name());
+}
+
+void Inventory::setSelectedItem(const InteractiveSpritePtr& requested) {
+    InteractiveSpritePtr item = requested == _selectedItem ? nullptr : requested;
+    const InteractiveSpritePtr old = _selectedItem;
+
+    const Combination* combination = nullptr;
+    for (const auto& c : _combinations)
+        if (c.checkCombination(item, old)) { combination = &c; break; }
+    const Trigger* newTrigger = nullptr;
+    const Trigger* oldTrigger = nullptr;
+    for (const auto& t : _triggers) {
+        if (!newTrigger && item && t.item == item) newTrigger = &t;
+        if (!oldTrigger && old && t.item == old) oldTrigger = &t;
+    }
+
+    _selectedItem = item;
+    if (combination) {
+        auto action = combination->action; // the lists may grow while it runs
+        action();
+        _selectedItem = nullptr;
+    } else if (newTrigger) {
+        auto activate = newTrigger->activate;
+        Utility::execute(activate);
+    } else if (oldTrigger) {
+        auto deactivate = oldTrigger->deactivate;
+        Utility::execute(deactivate);
+    }
+    refreshHighlights();
+}
+
+void Inventory::onItemTapped(const InteractiveSpritePtr& item) {
+    // A released item keeps its listener; taps on it count only while it is held.
+    if (!hasItem(item)) return;
+    rt::ScopeGuard guard(_owner);
+    InventoryEvent clicked(InventoryEvent::ITEM_CLICKED, item);
+    dispatchEvent(clicked);
+
+    const InteractiveSpritePtr old = _selectedItem;
+    setSelectedItem(item);
+    const InteractiveSpritePtr& now = _selectedItem;
+    if (old && now) raise("Inventory.swap." + old->name() + "." + now->name());
+    else if (old) raise("Inventory.deselect." + old->name());
+    else if (now) raise("Inventory.select." + now->name());
+}
+
+void Inventory::layoutCells() {
+    for (std::size_t i = 0; i < _items.size(); ++i) {
+        auto* cell = _items[i]->parent();
+        if (!cell) continue;
+        cell->setX(0);
+        cell->setY(double(i) * Configuration::itemHeight + Configuration::itemStartOffset);
+    }
+}
+
+void Inventory::refreshHighlights() {
+    for (int k = 0; k < HIGHLIGHT_SLOTS; ++k) {
+        const bool shown = int(_items.size()) > k && _selectedItem && _items[k] == _selectedItem;
+        if (auto& bg = _highlightBackgrounds[k]; bg && bg->enabled() != shown) bg->setEnabled(shown);
+        if (auto& fg = _highlightForegrounds[k]; fg && fg->enabled() != shown) fg->setEnabled(shown);
+    }
+}
+
+} // namespace velmora

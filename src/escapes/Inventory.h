@@ -1,0 +1,68 @@
+#pragma once
+#include "export/IDocument.h"
+#include "export/objects/InteractiveSprite.h"
+#include "runtime/DisplayObject.h"
+#include "runtime/Scope.h"
+
+#include <functional>
+#include <set>
+#include <vector>
+
+namespace velmora {
+
+// The item column: held items in the order taken, one selection, combinations and triggers.
+class Inventory : public rt::Sprite {
+public:
+    Inventory();
+
+    void defineCombination(const InteractiveSpritePtr& itemA, const InteractiveSpritePtr& itemB,
+                           const InteractiveSpritePtr& resultItem, std::function<void()> callback = {});
+    void defineTrigger(const InteractiveSpritePtr& item, std::function<void()> activate,
+                       std::function<void()> deactivate);
+
+    void addItem(const InteractiveSpritePtr& item, bool fromScene = true);
+    void removeItem(const InteractiveSpritePtr& item);
+
+    const InteractiveSpritePtr& selectedItem() const { return _selectedItem; }
+    // Runs combinations and triggers, but raises no message and dispatches no "itemClicked".
+    void setSelectedItem(const InteractiveSpritePtr& item);
+
+    bool hasItem(const InteractiveSpritePtr& item) const;
+    const std::vector<InteractiveSpritePtr>& items() const { return _items; }
+    const IDocumentPtr& view() const { return _view; }
+
+    // Work started by taps belongs to this owner (the room).
+    void setOwnerScope(rt::ScopeId owner) { _owner = owner; }
+
+private:
+    struct Combination {
+        InteractiveSpritePtr itemA;
+        InteractiveSpritePtr itemB;
+        std::function<void()> action;
+        bool checkCombination(const InteractiveSpritePtr& first, const InteractiveSpritePtr& second) const;
+    };
+    struct Trigger {
+        InteractiveSpritePtr item;
+        std::function<void()> activate;
+        std::function<void()> deactivate;
+    };
+
+    void onItemTapped(const InteractiveSpritePtr& item);
+    void layoutCells();
+    void refreshHighlights();
+    void raise(const std::string& message);
+    static void pickUpBlink(const InteractiveSpritePtr& item);
+
+    std::vector<InteractiveSpritePtr> _items;
+    InteractiveSpritePtr _selectedItem;
+    std::vector<Combination> _combinations;
+    std::vector<Trigger> _triggers;
+    IDocumentPtr _view;
+    rt::Sprite* _container = nullptr;
+    std::vector<InteractiveSpritePtr> _highlightBackgrounds; // cell 0 first
+    std::vector<InteractiveSpritePtr> _highlightForegrounds;
+    std::set<const InteractiveSprite*> _listened;
+    rt::ScopeId _owner = 0;
+};
+
+} // namespace velmora

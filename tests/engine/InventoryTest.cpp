@@ -1,0 +1,178 @@
+#include "core/Configuration.h"
+#include "engine/TestDocument.h"
+#include "escapes/EngineViews.h"
+#include "escapes/GameplayEvent.h"
+#include "escapes/Inventory.h"
+#include "escapes/InventoryEvent.h"
+#include "support/TestPlatform.h"
+#include "util/Transition.h"
+
+#include <gtest/gtest.h>
+
+namespace velmora::test {
+namespace {
+
+class InventoryTest : public ::testing::Test {
+protected:
+    TestPlatform tp;
+    std::shared_ptr<Inventory> inventory = rt::make<Inventory>();
+    std::shared_ptr<TestDocument> items = std::make_shared<TestDocument>("Items");
+    InteractiveSpritePtr a = items->quad("a", 10, 12, 80, 60);
+    InteractiveSpritePtr b = items->quad("b", 10, 12, 80, 60);
+    InteractiveSpritePtr r = items->quad("r", 10, 12, 80, 60);
+    InteractiveSpritePtr z = items->quad("z", 10, 12, 80, 60);
+    std::vector<std::string> log;
+
+    void SetUp() override {
+        inventory->addEventListener(GameplayEvent::GAMEPLAY_CHANGE,
+                                    [this](rt::Event& e) { log.push_back(static_cast<GameplayEvent&>(e).message); });
+        inventory->addEventListener(InventoryEvent::ITEM_CLICKED, [this](rt::Event& e) {
+            auto& clicked = static_cast<InventoryEvent&>(e);
+            log.push_back("clicked " + clicked.item->name() + " while " +
+                          (inventory->selectedItem() ? inventory->selectedItem()->name() : "-"));
+        });
+    }
+    bool highlighted(int slot) {
+        return findObject(*inventory->view(), "selectedItemBackground" + std::to_string(slot))->enabled() &&
+               findObject(*inventory->view(), "selectedItemForeground" + std::to_string(slot))->enabled();
+    }
+};
+
+TEST_F(InventoryTest, CombinationFiresEitherWayInDefinitionOrder) {
+    for (bool aFirst : {true, false}) {
+        SCOPED_TRACE(aFirst ? "a then b" : "b then a");
+        auto inv = rt::make<Inventory>();
+        std::vector<std::string> messages;
+        inv->addEventListener(GameplayEvent::GAMEPLAY_CHANGE,
+                              [&](rt::Event& e) { messages.push_back(static_cast<GameplayEvent&>(e).message); });
+        inv->defineCombination(a, b, r, [&] { messages.push_back("callback"); });
+        inv->addItem(a);
+        inv->addItem(b);
+        TestPlatform::tap(aFirst ? *a : *b);
+        messages.clear();
+        TestPlatform::tap(aFirst ? *b : *a);
+        const std::string first = aFirst ? "a" : "b";
+        EXPECT_EQ(messages, (std::vector<std::string>{"Inventory.remove.a", "Inventory.remove.b", "Inventory.add.r",
+                                                      "callback", "Inventory.deselect." + first}));
+        EXPECT_EQ(inv->selectedItem(), nullptr);
+        EXPECT_EQ(inv->items(), std::vector<InteractiveSpritePtr>{r});
+        EXPECT_EQ(r->parent()->y(), Configuration::itemStartOffset);
+    }
+}
+
+TEST_F(InventoryTest, SelectSwapDeselectAndHighlights) {
+    inventory->addItem(a);
+    inventory->addItem(b);
+    TestPlatform::tap(*a);
+    EXPECT_TRUE(highlighted(1));
+    TestPlatform::tap(*b);
+    EXPECT_FALSE(highlighted(1));
+    EXPECT_TRUE(highlighted(2));
+    TestPlatform::tap(*b);
+    EXPECT_FALSE(highlighted(2));
+    EXPECT_EQ(log, (std::vector<std::string>{"Inventory.add.a", "Inventory.add.b", "clicked a while -",
+                                             "Inventory.select.a", "clicked b while a", "Inventory.swap.a.b",
+                                             "clicked b while b", "Inventory.deselect.b"}));
+}
+
+TEST_F(InventoryTest, TriggersRunOnSelectionAndTheNewItemWins) {
+    std::vector<std::string> runs;
+    inventory->defineTrigger(a, [&] { runs.push_back("on a"); }, [&] { runs.push_back("off a"); });
+    inventory->defineTrigger(b, [&] { runs.push_back("on b"); }, [&] { runs.push_back("off b"); });
+    inventory->addItem(a);
+    inventory->addItem(b);
+    inventory->addItem(z);
+    TestPlatform::tap(*a);
+    TestPlatform::tap(*b);
+    TestPlatform::tap(*z);
+    TestPlatform::tap(*z);
+    inventory->setSelectedItem(a);
+    inventory->removeItem(a);
+    EXPECT_EQ(runs, (std::vector<std::string>{"on a", "on b", "off b", "on a", "off a"}));
+    EXPECT_EQ(inventory->selectedItem(), nullptr);
+}
+
+TEST_F(InventoryTest, ACloseUpTriggerThatRemovesItsItemRaisesOnlyTheRemoval) {
+    inventory->defineTrigger(z, [&] { inventory->removeItem(z); }, nullptr);
+    inventory->addItem(z);
+    log.clear();
+    TestPlatform::tap(*z);
+    EXPECT_EQ(log, (std::vector<std::string>{"clicked z while -", "Inventory.remove.z"}));
+}
+
+TEST_F(InventoryTest, RemovingClosesTheGapAndUnknownItemsOnlyTrace) {
+    inventory->addItem(a);
+    inventory->addItem(b);
+    inventory->addItem(z);
+    inventory->setSelectedItem(b);
+    log.clear();
+    inventory->removeItem(b);
+    EXPECT_EQ(log, std::vector<std::string>{"Inventory.remove.b"});
+    EXPECT_EQ(z->parent()->y(), Configuration::itemStartOffset + Configuration::itemHeight);
+    EXPECT_FALSE(findObject(*inventory->view(), "container")->contains(b.get()));
+
+    log.clear();
+    ::testing::internal::CaptureStderr();
+    inventory->removeItem(b);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("removeItem(item). Item doesn't exist."),
+              std::string::npos);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(InventoryTest, AddingAHeldItemKeepsOneListingAndNoEmptyCell) {
+    inventory->addItem(a);
+    inventory->addItem(b);
+    log.clear();
+    ::testing::internal::CaptureStderr();
+    inventory->addItem(a);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(inventory->items(), (std::vector<InteractiveSpritePtr>{a, b}));
+    auto container = findObject(*inventory->view(), "container");
+    EXPECT_EQ(container->numChildren(), 2);
+    for (int i = 0; i < container->numChildren(); ++i)
+        EXPECT_EQ(static_cast<rt::Sprite*>(container->getChildAt(i))->numChildren(), 1);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(InventoryTest, ATapOnAnItemNoLongerHeldDoesNothing) {
+    inventory->addItem(a);
+    inventory->removeItem(a);
+    log.clear();
+    TestPlatform::tap(*a);
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(inventory->selectedItem(), nullptr);
+    inventory->addItem(a);
+    log.clear();
+    TestPlatform::tap(*a);
+    EXPECT_EQ(log, (std::vector<std::string>{"clicked a while -", "Inventory.select.a"})) << "one listener only";
+}
+
+TEST_F(InventoryTest, TheSeventhItemShowsNoHighlight) {
+    std::vector<InteractiveSpritePtr> many;
+    for (int i = 0; i < 7; ++i) inventory->addItem(many.emplace_back(items->quad("i" + std::to_string(i), 0, 0, 10, 10)));
+    TestPlatform::tap(*many[6]);
+    EXPECT_EQ(inventory->selectedItem(), many[6]);
+    for (int slot = 1; slot <= 6; ++slot) EXPECT_FALSE(highlighted(slot));
+    EXPECT_EQ(many[6]->parent()->y(), 6 * 84 + 119);
+}
+
+TEST_F(InventoryTest, PickUpWaitsThenBlinksAndIsImmediateWithoutTransitions) {
+    inventory->addItem(a);
+    EXPECT_EQ(a->alpha(), 0);
+    tp.advance(450);
+    EXPECT_EQ(a->alpha(), 0);
+    tp.advance(100);
+    EXPECT_EQ(a->alpha(), 1);
+    EXPECT_EQ(a->numChildren(), 1) << "the blink overlay is on";
+    tp.advance(900);
+    EXPECT_EQ(a->numChildren(), 0) << "and off again";
+
+    Transition::enabled = false;
+    inventory->addItem(b, false);
+    EXPECT_EQ(b->alpha(), 1);
+    EXPECT_EQ(b->numChildren(), 0);
+    Transition::enabled = true;
+}
+
+} // namespace
+} // namespace velmora::test

@@ -106,6 +106,144 @@ protected:
     // The action..., predicate... and puzzle members of the level scripts are declared in this section
     // and implemented in their own sources (RoomActions.cpp and the puzzle sources).
 
+public:
+    using Callback = std::function<void()>;
+    using Predicate = std::function<bool()>;
+    using FlippablePtr = std::shared_ptr<IFlippable>;
+    using Flippables = std::vector<FlippablePtr>;
+    using Sprites = std::vector<InteractiveSpritePtr>;
+
+    // An action that takes the tapped object when it declares a parameter.
+    class TargetAction {
+    public:
+        TargetAction() = default;
+        TargetAction(std::nullptr_t) {}
+        template <class F, class = std::enable_if_t<std::is_invocable_v<F&> ||
+                                                    std::is_invocable_v<F&, const InteractiveSpritePtr&>>>
+        TargetAction(F f) {
+            if constexpr (std::is_constructible_v<bool, F&>) {
+                if (!static_cast<bool>(f)) return;
+            }
+            if constexpr (std::is_invocable_v<F&, const InteractiveSpritePtr&>)
+                _fn = [f = std::move(f)](const InteractiveSpritePtr& target) mutable { f(target); };
+            else
+                _fn = [f = std::move(f)](const InteractiveSpritePtr&) mutable { f(); };
+        }
+        void operator()(const InteractiveSpritePtr& target) const {
+            if (_fn) _fn(target);
+        }
+        explicit operator bool() const { return static_cast<bool>(_fn); }
+
+    private:
+        std::function<void(const InteractiveSpritePtr&)> _fn;
+    };
+
+    // Binders: each attaches one click binding.
+    void actionUse(const InteractiveSpritePtr& area, TargetAction action, Predicate predicate = {},
+                   Callback onComplete = {});
+    void actionRemove(const InteractiveSpritePtr& area, TargetAction action, Predicate predicate = {});
+    void actionFlip(const InteractiveSpritePtr& target, const FlippablePtr& newTarget = nullptr,
+                    Predicate predicate = {}, Callback onComplete = {}, bool animated = true);
+    void actionFlipMultiple(const Sprites& targets, Predicate predicate = {}, Callback onComplete = {});
+    void actionMove(const InteractiveSpritePtr& target, const IDocumentPtr& scene, Predicate predicate = {},
+                    bool transparent = false, Callback onComplete = {}, Callback onPop = {},
+                    bool disablesBackButton = false);
+    void actionTake(const InteractiveSpritePtr& target, const InteractiveSpritePtr& itemToAdd,
+                    Predicate predicate = {}, Callback onComplete = {});
+    void actionExit(const InteractiveSpritePtr& target, Predicate predicate = {}, Callback onComplete = {},
+                    const std::string& exitEvent = ROOM_FINISHED);
+    void actionRedirect(const InteractiveSpritePtr& target, const InteractiveSpritePtr& redirectedTarget,
+                        Predicate predicate = {});
+
+    // Definitions that bind no tap.
+    void actionCombination(const InteractiveSpritePtr& itemA, const InteractiveSpritePtr& itemB,
+                           const InteractiveSpritePtr& resultItem, Callback onCombine = {});
+    void actionShowZoom(const InteractiveSpritePtr& item, const IDocumentPtr& zoom, Callback onShow = {},
+                        Callback onHide = {});
+
+    // Makers: the callback does its work when it runs.
+    Callback actionMultiple(std::vector<Callback> actions, Predicate predicate = {});
+    Callback actionEnable(Flippables toShow, Predicate predicate = {});
+    Callback actionDisable(Flippables toHide, Predicate predicate = {});
+    Callback actionToggle(Flippables toToggle, Predicate predicate = {});
+    Callback actionAddItem(const InteractiveSpritePtr& item);
+    Callback actionRemoveItem(const InteractiveSpritePtr& item, Predicate predicate = {});
+    Callback actionPopScene();
+    Callback actionBackButtonState(bool enabled);
+    Callback actionGate(Predicate predicate, Callback success, Callback fail);
+    Callback actionGateMapping(std::vector<std::pair<Predicate, Callback>> predicatesAndActions);
+    Callback actionDiamondFound(int id, const InteractiveSpritePtr& target);
+    Callback actionActorDeliverLines(const std::string& linePrefix, bool tapToContinue = true,
+                                     Callback onComplete = {});
+
+    // Predicates read the state when evaluated; predicateItem and predicateAnyOfItems use the item up.
+    Predicate predicateItem(const InteractiveSpritePtr& item);
+    Predicate predicateAnyOfItems(Sprites items);
+    Predicate predicateItemMultiUse(const InteractiveSpritePtr& item);
+    Predicate predicateNotItem(const InteractiveSpritePtr& item);
+    Predicate predicateNoneOfItems(Sprites items);
+    Predicate predicateInInventory(const InteractiveSpritePtr& item);
+    Predicate predicateNotInInventory(const InteractiveSpritePtr& item);
+    Predicate predicateEnabled(const FlippablePtr& target);
+    Predicate predicateDisabled(const FlippablePtr& target);
+    Predicate predicateCorrect(const InteractiveSpritePtr& element);
+    Predicate predicateAnd(std::vector<Predicate> predicates);
+    Predicate predicateMultiple(const Flippables& elements, const std::function<Predicate(const FlippablePtr&)>& maker);
+    Predicate predicateMultiple(const Flippables& elements, Predicate (Room::*maker)(const FlippablePtr&));
+
+    void markDiamondAsFound(int id);
+    bool wasDiamondFound(int id) const;
+
+    // Locks.
+    void actionCombinationLock(const Sprites& locks, const std::vector<Sprites>& combinations, Callback onSolved,
+                               const std::string& name = "Combination", Predicate predicate = {},
+                               bool animate = false);
+    void actionMultiCombinationLock(const Sprites& locks, const std::vector<Sprites>& combinations,
+                                    const InteractiveSpritePtr& button, std::vector<std::vector<int>> solutions,
+                                    std::vector<Callback> onSolved, std::vector<Callback> onChangeTo = {},
+                                    std::vector<Callback> onChangeFrom = {},
+                                    const std::string& name = "MultiCombination", Predicate predicate = {},
+                                    bool animate = false);
+    void actionSequenceLock(const Sprites& locks, std::vector<int> combinations, Callback onSolved,
+                            Predicate predicate = {}, Sprites blinks = {}, double blinkTimeMultiplier = 1,
+                            bool blinkStayVisible = false);
+    void actionMultiSequenceLock(const Sprites& locks, std::vector<std::vector<int>> combinationsList,
+                                 std::vector<Callback> onSolvedList, Predicate predicate = {}, Sprites blinks = {},
+                                 double blinkTimeMultiplier = 1, bool blinkStayVisible = false);
+    void actionItemSequence(const InteractiveSpritePtr& target, Sprites items, std::vector<int> combinations,
+                            Callback onSolved, Predicate predicate = {}, Callback onFail = {});
+
+    // Swap puzzles.
+    void actionSwapInteraction(Sprites elements, const InteractiveSpritePtr& marker, Predicate predicate = {},
+                               Callback onComplete = {}, int seed = 0);
+    void actionSwapInteractionPattern(Sprites elements, const InteractiveSpritePtr& marker,
+                                      std::vector<int> correctTable, Predicate predicate = {},
+                                      Callback onComplete = {}, int seed = 0);
+    Callback actionShuffle(Sprites elements, Predicate predicate = {}, int seed = 0);
+    void actionSwapInteractionAdjecent(Sprites elements, int lineElementCount, std::vector<int> startTable,
+                                       std::vector<int> solutionTable, const InteractiveSpritePtr& marker,
+                                       Predicate predicate = {}, Callback onComplete = {}, int seed = 0);
+
+protected:
+    void actionDiamond(int id, const InteractiveSpritePtr& target, Predicate predicate = {},
+                       Callback onComplete = {});
+    void actionDiamondWasFoundBefore(int id, Callback onFound);
+    static bool evaluatePredicate(const Predicate& predicate);
+    // Debugging runtime only: a right click on the sprite runs the callback. No message, no record.
+    void debugTrigger(const InteractiveSpritePtr& sprite, Callback callback);
+
+    // As actionUse, for puzzles with timed steps. A tap refused because `busy` answers true takes back
+    // its replay record: a replay runs every timed step at once and would let that tap act.
+    void actionUseWhenIdle(const InteractiveSpritePtr& area, Predicate busy, TargetAction action,
+                           Predicate predicate = {}, Callback onComplete = {});
+    // Makes an object and its children take no pointer input.
+    static void makeUntappable(const InteractiveSpritePtr& object);
+
+private:
+    void withdrawTapRecord(const InteractiveSprite& target);
+
+protected:
+
     // ===== End of script vocabulary =====
 
     struct IdWithCallback {

@@ -22,10 +22,9 @@ target_link_libraries(scenegen PRIVATE PkgConfig::CAIRO libzip::zip SDL2::SDL2 S
 
 file(GLOB_RECURSE VELMORA_LAYOUTS CONFIGURE_DEPENDS ${VELMORA_CONTENT_DIR}/layouts/*.layout)
 file(GLOB VELMORA_PROPS CONFIGURE_DEPENDS ${VELMORA_CONTENT_DIR}/props/*.props)
-set(VELMORA_CONTENT_INPUTS ${VELMORA_LAYOUTS} ${VELMORA_PROPS})
-if(EXISTS ${VELMORA_CONTENT_DIR}/text/English.yaml)
-  list(APPEND VELMORA_CONTENT_INPUTS ${VELMORA_CONTENT_DIR}/text/English.yaml)
-endif()
+# Text objects are checked against the English language file once it exists.
+file(GLOB VELMORA_ENGLISH CONFIGURE_DEPENDS ${VELMORA_CONTENT_DIR}/text/English.yaml)
+set(VELMORA_CONTENT_INPUTS ${VELMORA_LAYOUTS} ${VELMORA_PROPS} ${VELMORA_ENGLISH})
 
 set(VELMORA_DOCUMENT_SOURCES
   ${VELMORA_GENERATED_DIR}/documents/DocumentRegistry.cpp

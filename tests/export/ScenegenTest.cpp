@@ -135,8 +135,10 @@ TEST(ScenegenContent, ReusedAssetsAndTextKeysAreCheckedAcrossTheLevel) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
         }
     }
-    EXPECT_NO_THROW(validateContent(content("text t at 0 0 size 9 9 text mPlay style Title\n",
-                                            std::map<std::string, std::string>{{"mPlay", "Play"}})));
+    auto english = parseSimpleYaml("# texts\nm{Play|Menu}: \"Go\"\n");
+    EXPECT_NO_THROW(validateContent(content("text t at 0 0 size 9 9 text mMenu style Title\n", english)));
+    // A text that is no key is shown as it stands.
+    EXPECT_NO_THROW(validateContent(content("text t at 0 0 size 9 9 text 12 style Title\n", english)));
 }
 
 TEST(ScenegenPainter, RecipesDrawAndBadStepsNameTheirLine) {

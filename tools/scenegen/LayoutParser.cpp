@@ -502,7 +502,9 @@ void validateContent(const Content& content) {
             if (o.kind == Kind::Image && !o.reusedAsset.empty() && !made[key].count(o.reusedAsset))
                 fail(o.where, "asset `" + o.reusedAsset + "` is made by no object " +
                                   (doc.packageKind == PackageKind::Embed ? "of this document" : "of " + doc.packagePath));
-            if (o.kind == Kind::Text && content.englishText && !content.englishText->count(o.text))
+            // Texts that are no key (a number on a button) are shown as they are; keys start with "m".
+            bool looksLikeKey = o.text.size() > 1 && o.text[0] == 'm' && std::isupper(static_cast<unsigned char>(o.text[1]));
+            if (o.kind == Kind::Text && looksLikeKey && content.englishText && !content.englishText->count(o.text))
                 fail(o.where, "text key `" + o.text + "` is not in content/text/English.yaml");
         }
     }
@@ -528,7 +530,25 @@ std::map<std::string, std::string> parseSimpleYaml(const std::string& text) {
         if (key.empty()) continue;
         std::string value = trim(line.substr(colon + 1));
         if (!value.empty() && value[0] == '"') value = value.size() >= 2 ? value.substr(1, value.size() - 2) : "";
-        values[key] = value;
+        // A group {a|b} in a key stands for each alternative in turn.
+        std::vector<std::string> keys = {key};
+        for (bool grouped = true; grouped;) {
+            grouped = false;
+            std::vector<std::string> next;
+            for (const std::string& k : keys) {
+                auto open = k.find('{'), close = k.find('}', open == std::string::npos ? 0 : open);
+                if (open == std::string::npos || close == std::string::npos) {
+                    next.push_back(k);
+                    continue;
+                }
+                grouped = true;
+                std::stringstream alternatives(k.substr(open + 1, close - open - 1));
+                std::string a;
+                while (std::getline(alternatives, a, '|')) next.push_back(k.substr(0, open) + a + k.substr(close + 1));
+            }
+            keys = std::move(next);
+        }
+        for (const std::string& k : keys) values[k] = value;
     }
     return values;
 }

@@ -2,12 +2,12 @@
 
 #include "export/ExporterSupport.h"
 
-#if __has_include("documents/InventoryView.h")
-#include "documents/InventoryView.h"
+#if __has_include("documents/Views/InventoryView.h")
+#include "documents/Views/InventoryView.h"
 #define VELMORA_HAS_INVENTORY_VIEW 1
 #endif
-#if __has_include("documents/LevelNumberView.h")
-#include "documents/LevelNumberView.h"
+#if __has_include("documents/Views/LevelNumberView.h")
+#include "documents/Views/LevelNumberView.h"
 #define VELMORA_HAS_LEVEL_NUMBER_VIEW 1
 #endif
 

@@ -107,6 +107,15 @@ TEST_F(SceneStackTest, WithAnimationsTheFadesRunAndThePoppedSceneLeavesAfterItsF
     EXPECT_EQ(b->parent(), &stack->container());
     tp.advance(600);
     EXPECT_EQ(b->parent(), nullptr);
+
+    // Pushed again while its fade-out runs: the fade's end must not take it away.
+    stack->push(b);
+    tp.advance(2100);
+    stack->pop();
+    stack->push(b);
+    tp.advance(3000);
+    EXPECT_EQ(b->parent(), &stack->container());
+    EXPECT_EQ(stack->sceneNames(), (std::vector<std::string>{"A", "B"}));
     Configuration::expensiveAnimation = false;
 }
 

@@ -62,6 +62,19 @@ TEST_F(FactoryTest, AMissingScriptGivesABareRoomAndSpecialRoomsSeedFromHundred) 
     EXPECT_FALSE(room->backButton().visible());
 }
 
+TEST_F(FactoryTest, ARoomWithAPackageFileArrivesWhenThePackageHasLoaded) {
+    Platform::setApplicationDirectory("");
+    if (!Platform::fileExists("Rooms/Room2")) GTEST_SKIP() << "no generated room package in this build";
+    Game::registerRoomClass<FixtureRoom>("velmora.game::Room2");
+    RoomPtr made;
+    Game::createRoom("velmora.game::Room", 2, skin, [&](RoomPtr r) { made = std::move(r); });
+    EXPECT_FALSE(made) << "not before the package completes";
+    tp.advance(100);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->roomSeed(), 2);
+    EXPECT_TRUE(made->scenes().front()->package());
+}
+
 TEST_F(FactoryTest, TheEndKeyFinishesTheRoomOnlyOnStageWithADebuggingRuntime) {
     auto room = create("velmora.game::Room", 3);
     int finished = 0;

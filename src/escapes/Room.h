@@ -244,6 +244,64 @@ private:
 
 protected:
 
+    // ===== Series, memory, rotation, console, wiring and piece puzzles =====
+public:
+    using SeriesPtr = std::shared_ptr<class Series>;
+
+    Callback actionSeriesNext(const SeriesPtr& series, Callback onCorrect = {});
+    Callback actionSeriesSet(const SeriesPtr& series, const InteractiveSpritePtr& target, Callback onCorrect = {});
+    Callback actionSeriesPrevious(const SeriesPtr& series, Callback onCorrect = {});
+    Predicate predicateSeriesSelection(const SeriesPtr& series, const InteractiveSpritePtr& selection);
+    void actionMemory(const Sprites& cardsX, const std::vector<Sprites>& combinationsX, const Sprites& cardsY,
+                      const std::vector<Sprites>& combinationsY, Callback onSolved, const std::string& name = "Memory",
+                      Predicate predicate = {}, bool hard = false);
+
+    void actionRotationInteraction(const Sprites& elements, int turns, Predicate predicate = {}, Callback onComplete = {},
+                                   int seed = 0, bool animate = true, int symmetryLevel = 1);
+    void actionRotationLock(const InteractiveSpritePtr& left, const InteractiveSpritePtr& right,
+                            const InteractiveSpritePtr& lock, int turns, std::vector<int> combinations,
+                            Predicate predicate = {}, Callback onComplete = {});
+    void actionRotationSequence(const Sprites& buttons, const InteractiveSpritePtr& rotatingElement,
+                                std::vector<int> sequence, Predicate predicate = {}, Callback onComplete = {});
+
+    void actionConsoleInteraction(const Sprites& buttons, const std::vector<Sprites>& display,
+                                  const InteractiveSpritePtr& ok = nullptr, const InteractiveSpritePtr& cancel = nullptr,
+                                  const InteractiveSpritePtr& backspace = nullptr,
+                                  const InteractiveSpritePtr& failIndicator = nullptr,
+                                  const InteractiveSpritePtr& successIndicator = nullptr, Predicate predicate = {},
+                                  Callback onComplete = {});
+    void actionConnectionInteraction(const Sprites& sources, const Sprites& destinations,
+                                     const std::vector<Sprites>& connections, const InteractiveSpritePtr& marker,
+                                     Predicate predicate = {}, Callback onComplete = {});
+
+    void actionListLayers(const Sprites& layers, const InteractiveSpritePtr& area, Predicate predicate = {});
+    void actionExpand(const InteractiveSpritePtr& target, const Sprites& pieces, Predicate predicate = {},
+                      Callback onComplete = {});
+    void actionSpotDifference(const Sprites& spots, const Sprites& markers, Predicate predicate = {},
+                              Callback onComplete = {});
+    void actionExchangePuzzle(const Sprites& spots, const std::vector<Sprites>& individualElements,
+                              const Sprites& itemCollection, Callback onComplete, Predicate predicate = {});
+    void actionPile(const Sprites& surroundingParts, const Sprites& partsOnPile, const InteractiveSpritePtr& pileArea,
+                    const InteractiveSpritePtr& marker, Predicate predicate = {}, Callback onComplete = {});
+    void actionPutBackPieces(const Sprites& pieces, const Sprites& spots, const std::vector<Sprites>& placedPieces,
+                             const InteractiveSpritePtr& marker, Predicate predicate = {}, Callback onComplete = {},
+                             bool animate = true);
+    void actionPutSequence(const Sprites& pieces, const InteractiveSpritePtr& spot,
+                           const std::vector<Sprites>& placedPieces, const InteractiveSpritePtr& marker,
+                           Predicate predicate = {}, Callback onComplete = {}, bool animate = true);
+
+private:
+    // The state of these puzzles, kept for the room's life; their tap handlers only point at it.
+    std::vector<std::shared_ptr<void>> _puzzleState;
+    template <class T>
+    T* keepPuzzle(std::shared_ptr<T> puzzle) {
+        _puzzleState.push_back(puzzle);
+        return puzzle.get();
+    }
+
+protected:
+    // ===== End of series, memory, rotation, console, wiring and piece puzzles =====
+
     // ===== End of script vocabulary =====
 
     struct IdWithCallback {

@@ -11,11 +11,7 @@ void setTappable(rt::DisplayObject& object, bool value) {
     if (auto* sprite = dynamic_cast<rt::Sprite*>(&object)) sprite->setMouseChildren(value);
 }
 
-bool tappable(const rt::DisplayObject& object) {
-    if (!object.mouseEnabled()) return false;
-    if (auto* sprite = dynamic_cast<const rt::Sprite*>(&object)) return sprite->mouseChildren();
-    return true;
-}
+bool tappable(const rt::DisplayObject& object) { return object.mouseEnabled(); }
 
 void syntheticTap(rt::DisplayObject& object) {
     rt::MouseEvent tap(rt::events::MOUSE_UP, 0, 0);

@@ -1,0 +1,7 @@
+#include "moreGames/DownloadedIcons.h"
+
+namespace velmora {
+
+DownloadedIcons::DownloadedIcons(std::string xml) : xml(std::move(xml)) {}
+
+} // namespace velmora

@@ -1,0 +1,474 @@
+#include "moreGames/GameIconManager.h"
+
+#include "moreGames/GameIconManagerEvent.h"
+#include "runtime/Files.h"
+#include "runtime/Image.h"
+#include "runtime/Texture.h"
+#include "runtime/Timers.h"
+#include "util/Assert.h"
+#include "util/Platform.h"
+
+#include <curl/curl.h>
+#include <pugixml.hpp>
+
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <utility>
+
+namespace velmora {
+
+namespace fs = std::filesystem;
+
+struct GameIconManager::Run {
+    std::string base;
+    rt::HttpRequestId request = 0;
+    pugi::xml_document fresh;
+    int apiVersion = 1;
+    std::vector<pugi::xml_node> games;
+    std::size_t next = 0;
+    DownloadedIcons downloaded;
+};
+
+namespace {
+
+void trace(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
+
+std::string trim(std::string_view s) {
+    const auto first = s.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) return {};
+    const auto last = s.find_last_not_of(" \t\r\n");
+    return std::string(s.substr(first, last - first + 1));
+}
+
+std::optional<long long> number(pugi::xml_node node) {
+    if (!node) return std::nullopt;
+    const std::string text = trim(node.text().get());
+    long long value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc{} || ptr != end) return std::nullopt;
+    return value;
+}
+
+int apiVersionOf(pugi::xml_node root) {
+    const auto v = number(root.child("APIVersion"));
+    return v ? static_cast<int>(std::clamp<long long>(*v, 0, 1000)) : 1;
+}
+
+bool parse(pugi::xml_document& doc, const void* data, std::size_t size, std::string* why = nullptr) {
+    const pugi::xml_parse_result result = doc.load_buffer(data, size);
+    if (!result) {
+        if (why) *why = result.description();
+        return false;
+    }
+    if (!doc.document_element()) {
+        if (why) *why = "no root element";
+        return false;
+    }
+    return true;
+}
+
+// A stored catalogue counts only when it is readable XML with a numeric version; anything else
+// would be a version no download could ever beat.
+bool loadStored(pugi::xml_document& doc, const std::string& path) {
+    auto bytes = rt::Files::readBytes(path);
+    if (!bytes || bytes->size() > GameIconManager::MAX_CATALOGUE_BYTES) return false;
+    return parse(doc, bytes->data(), bytes->size()) && number(doc.document_element().child("Version"));
+}
+
+// The catalogue in force: the downloaded copy when it is sound, else the preinstalled one.
+void loadInForce(pugi::xml_document& doc) {
+    const std::string downloaded = GameIconManager::downloadedCataloguePath();
+    if (rt::Files::exists(downloaded)) {
+        if (loadStored(doc, downloaded)) return;
+        trace("Stored " + GameIconManager::fileName() + " is damaged; the preinstalled catalogue is used.");
+        doc.reset();
+    }
+    auto bytes = rt::Files::readBytes(GameIconManager::preinstalledCataloguePath());
+    if (!bytes || bytes->size() > GameIconManager::MAX_CATALOGUE_BYTES || !parse(doc, bytes->data(), bytes->size()))
+        doc.reset();
+}
+
+pugi::xml_node findGame(pugi::xml_node root, const std::string& id) {
+    for (pugi::xml_node g : root.child("Games").children("Game"))
+        if (id == g.attribute("Id").value()) return g;
+    return {};
+}
+
+std::vector<std::string> listIds(pugi::xml_node root, const std::string& prefix) {
+    std::vector<std::string> ids;
+    std::string name = prefix;
+    if (apiVersionOf(root) >= 2) {
+        if (Platform::platform() == Platform::TEST || Platform::platform().empty()) return ids;
+        name += "_" + Platform::platform();
+    }
+    for (pugi::xml_node g : root.child(name.c_str()).children("Game")) {
+        std::string id = trim(g.text().get());
+        if (!id.empty()) ids.push_back(std::move(id));
+    }
+    return ids;
+}
+
+std::string existingFile(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec) ? path : std::string();
+}
+
+unsigned be16(const std::uint8_t* p) { return (p[0] << 8) | p[1]; }
+std::uint32_t be32(const std::uint8_t* p) {
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+}
+
+// Width and height from a PNG or JPEG header, without decoding anything.
+std::optional<std::pair<std::uint32_t, std::uint32_t>> imageSize(const std::vector<std::uint8_t>& b) {
+    static const std::uint8_t png[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    if (b.size() >= 24 && std::equal(png, png + 8, b.begin()) && std::equal(b.begin() + 12, b.begin() + 16, "IHDR"))
+        return std::pair{be32(&b[16]), be32(&b[20])};
+    if (b.size() < 4 || b[0] != 0xFF || b[1] != 0xD8) return std::nullopt;
+    std::size_t i = 2;
+    while (i + 1 < b.size()) {
+        if (b[i] != 0xFF) return std::nullopt;
+        const std::uint8_t m = b[i + 1];
+        if (m == 0xFF) {
+            ++i;
+            continue;
+        }
+        if (m == 0x01 || (m >= 0xD0 && m <= 0xD8)) {
+            i += 2;
+            continue;
+        }
+        if (m == 0xD9 || m == 0xDA || i + 4 > b.size()) return std::nullopt;
+        const unsigned len = be16(&b[i + 2]);
+        if (m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC) {
+            if (i + 9 > b.size()) return std::nullopt;
+            return std::pair{std::uint32_t(be16(&b[i + 7])), std::uint32_t(be16(&b[i + 5]))};
+        }
+        i += 2 + len;
+    }
+    return std::nullopt;
+}
+
+bool sizeAllowed(std::uint32_t w, std::uint32_t h) {
+    const auto max = static_cast<std::uint32_t>(GameIconManager::MAX_IMAGE_SIDE);
+    return w > 0 && h > 0 && w <= max && h <= max;
+}
+
+std::string urlPart(CURLU* u, CURLUPart part, unsigned flags = 0) {
+    char* value = nullptr;
+    std::string out;
+    if (curl_url_get(u, part, &value, flags) == CURLUE_OK && value) out = value;
+    curl_free(value);
+    return out;
+}
+
+} // namespace
+
+GameIconManager& GameIconManager::shared() {
+    static GameIconManager instance;
+    return instance;
+}
+
+void GameIconManager::init(const std::string& xmlName) {
+    _fileName = xmlName;
+    _initialised = true;
+}
+
+void GameIconManager::reset() {
+    if (_run) rt::Http::cancel(_run->request);
+    _run.reset();
+    _initialised = false;
+    _baseUrl.clear();
+    _gameId.clear();
+    _fileName.clear();
+    removeAllEventListeners();
+}
+
+bool GameIconManager::isPlainName(const std::string& id) {
+    if (id.empty() || id.size() > MAX_ID_LENGTH) return false;
+    for (char c : id) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+std::optional<std::string> GameIconManager::resolveLink(const std::string& base, const std::string& link) {
+    if (link.empty()) return std::nullopt;
+    CURLU* b = curl_url();
+    CURLU* u = curl_url();
+    std::optional<std::string> out;
+    if (curl_url_set(b, CURLUPART_URL, base.c_str(), 0) == CURLUE_OK &&
+        curl_url_set(u, CURLUPART_URL, base.c_str(), 0) == CURLUE_OK &&
+        curl_url_set(u, CURLUPART_URL, link.c_str(), 0) == CURLUE_OK) {
+        std::string basePath = urlPart(b, CURLUPART_PATH);
+        basePath = basePath.substr(0, basePath.rfind('/') + 1);
+        const std::string path = urlPart(u, CURLUPART_PATH);
+        const bool same = urlPart(u, CURLUPART_SCHEME) == urlPart(b, CURLUPART_SCHEME) &&
+                          urlPart(u, CURLUPART_HOST) == urlPart(b, CURLUPART_HOST) &&
+                          urlPart(u, CURLUPART_PORT, CURLU_DEFAULT_PORT) == urlPart(b, CURLUPART_PORT, CURLU_DEFAULT_PORT) &&
+                          urlPart(u, CURLUPART_USER).empty() && !basePath.empty() &&
+                          path.compare(0, basePath.size(), basePath) == 0 && path.find("/../") == std::string::npos;
+        if (same) out = urlPart(u, CURLUPART_URL);
+    }
+    curl_url_cleanup(u);
+    curl_url_cleanup(b);
+    return out;
+}
+
+std::string GameIconManager::downloadDirectory() {
+    return rt::Files::storageDirectory() + "/" + ICONS_DOWNLOAD_DIRECTORY_NAME;
+}
+std::string GameIconManager::downloadedCataloguePath() { return downloadDirectory() + "/" + _fileName; }
+std::string GameIconManager::preinstalledCataloguePath() {
+    return Platform::resolvePath(std::string(ICONS_DIRECTORY_NAME) + "/" + _fileName);
+}
+
+GameIconManager::GameData GameIconManager::gameData(const std::string& id) const {
+    GameData data;
+    pugi::xml_document doc;
+    loadInForce(doc);
+    const pugi::xml_node root = doc.document_element();
+    const pugi::xml_node game = findGame(root, id);
+    if (Platform::platform() != Platform::TEST)
+        data.link = Platform::platform().empty() ? "" : game.child(Platform::platform().c_str()).attribute("link").value();
+    if (apiVersionOf(root) >= 2) data.titleText = game.child("Title").attribute("text").value();
+    if (!game) return data;
+    if (!isPlainName(id)) {
+        trace("Game id \"" + id + "\" is not a plain name; no image is looked up for it.");
+        return data;
+    }
+    const std::string cached = downloadDirectory() + "/" + id + "/";
+    const std::string preinstalled = std::string(ICONS_DIRECTORY_NAME) + "/" + id + "/";
+    data.iconFile = existingFile(cached + ICON_FILE_NAME);
+    if (data.iconFile.empty()) data.iconFile = existingFile(Platform::resolvePath(preinstalled + ICON_FILE_NAME));
+    data.titleFile = existingFile(cached + TITLE_FILE_NAME);
+    if (data.titleFile.empty()) data.titleFile = existingFile(Platform::resolvePath(preinstalled + TITLE_FILE_NAME));
+    return data;
+}
+
+std::vector<std::string> GameIconManager::moreGamesCandidates() const {
+    pugi::xml_document doc;
+    loadInForce(doc);
+    std::vector<std::string> ids = listIds(doc.document_element(), "MoreGames");
+    // Only the first mention: the list holds each game once.
+    if (auto it = std::find(ids.begin(), ids.end(), _gameId); it != ids.end()) ids.erase(it);
+    return ids;
+}
+
+std::vector<std::string> GameIconManager::featuredCandidates() const {
+    pugi::xml_document doc;
+    loadInForce(doc);
+    return listIds(doc.document_element(), "FeaturedGames");
+}
+
+std::shared_ptr<rt::Bitmap> GameIconManager::placeholder(int width, int height) {
+    rt::Image image(width, height);
+    std::fill(image.pixels.begin(), image.pixels.end(), std::uint8_t{255});
+    return std::make_shared<rt::Bitmap>(std::make_shared<rt::Texture>(std::move(image)), true);
+}
+
+void GameIconManager::decodeStoredImage(const std::string& file, int placeholderWidth, int placeholderHeight,
+                                        std::function<void(std::shared_ptr<rt::Bitmap>)> onComplete) {
+    rt::Timers::callLater(
+        [file, placeholderWidth, placeholderHeight, onComplete = std::move(onComplete)] {
+            rt::Image image;
+            auto bytes = rt::Files::readBytes(file);
+            if (!bytes || bytes->size() > MAX_IMAGE_BYTES) {
+                trace("Cannot read " + file + "; the placeholder is shown.");
+            } else if (auto size = imageSize(*bytes); !size || !sizeAllowed(size->first, size->second)) {
+                trace(file + " is no PNG or JPEG image of at most 2048 x 2048 pixels; the placeholder is shown.");
+            } else {
+                image = rt::decodeImage(bytes->data(), bytes->size(), file);
+                if (image.empty()) trace("Cannot decode " + file + "; the placeholder is shown.");
+            }
+            auto bitmap = image.empty() ? placeholder(placeholderWidth, placeholderHeight)
+                                        : std::make_shared<rt::Bitmap>(std::make_shared<rt::Texture>(std::move(image)), true);
+            if (onComplete) onComplete(std::move(bitmap));
+        },
+        0);
+}
+
+rt::HttpOptions GameIconManager::requestOptions(std::size_t maxBytes) const {
+    rt::HttpOptions options;
+    options.maxBytes = maxBytes;
+    options.connectTimeoutMs = connectTimeoutMs;
+    options.timeoutMs = requestTimeoutMs;
+    const std::string base = _baseUrl;
+    options.allowRedirect = [base](const std::string& url) {
+        const auto resolved = resolveLink(base, url);
+        return resolved.has_value();
+    };
+    return options;
+}
+
+void GameIconManager::sync(const std::string& url, const std::string& gameId) {
+    Assert(_initialised, "Call init before sync!");
+    _baseUrl = url;
+    _gameId = gameId;
+    if (_run) rt::Http::cancel(_run->request);
+    auto run = std::make_shared<Run>();
+    run->base = url;
+    _run = run;
+    std::weak_ptr<Run> weak = run;
+    run->request = rt::Http::get(
+        url + _fileName, requestOptions(MAX_CATALOGUE_BYTES),
+        [this, weak](const rt::HttpResponse& response) {
+            auto run = weak.lock();
+            if (run && run == _run) onCatalogue(run, response);
+        },
+        std::weak_ptr<void>(run));
+}
+
+void GameIconManager::fail(const std::string& why) {
+    trace(why);
+    _run.reset();
+}
+
+void GameIconManager::onCatalogue(const std::shared_ptr<Run>& run, const rt::HttpResponse& response) {
+    if (!response.ok) return fail(response.error);
+    std::string why;
+    if (!parse(run->fresh, response.body.data(), response.body.size(), &why))
+        return fail("Downloaded " + _fileName + " is not well-formed XML: " + why);
+    const pugi::xml_node root = run->fresh.document_element();
+    for (pugi::xml_node g : root.child("Games").children("Game")) run->games.push_back(g);
+    if (run->games.size() > MAX_GAMES)
+        return fail("Downloaded " + _fileName + " lists more than " + std::to_string(MAX_GAMES) + " games.");
+    run->apiVersion = apiVersionOf(root);
+
+    pugi::xml_document current;
+    loadInForce(current);
+    const auto oldVersion = number(current.document_element().child("Version"));
+    const auto newVersion = number(root.child("Version"));
+    if (!oldVersion || !newVersion || *newVersion <= *oldVersion) {
+        trace("XML is up to date.");
+        _run.reset();
+        return;
+    }
+    trace("New version of XML available.");
+    trace("Old version: " + std::to_string(*oldVersion));
+    trace("New version: " + std::to_string(*newVersion));
+    trace("Downloading new content...");
+    run->downloaded.xml = response.text();
+    downloadNext(run);
+}
+
+void GameIconManager::downloadNext(const std::shared_ptr<Run>& run) {
+    while (run->next < run->games.size() && !isPlainName(run->games[run->next].attribute("Id").value())) {
+        trace("Skipped game \"" + std::string(run->games[run->next].attribute("Id").value()) +
+              "\": its id is not a plain name.");
+        ++run->next;
+    }
+    if (run->next >= run->games.size()) return finish(run);
+
+    const pugi::xml_node game = run->games[run->next];
+    const bool wantTitle = run->apiVersion == 1 && game.child("Title");
+    using Then = std::function<void(const std::shared_ptr<Run>&, std::vector<std::uint8_t>)>;
+    // Fetches one image of the current game; `then` receives its bytes. Only the request owns the run weakly.
+    auto fetch = [this](const std::shared_ptr<Run>& run, const std::string& link, Then then) {
+        const auto url = resolveLink(run->base, link);
+        if (!url) return fail("Refused link \"" + link + "\": not under " + run->base);
+        std::weak_ptr<Run> weak = run;
+        run->request = rt::Http::get(
+            *url, requestOptions(MAX_IMAGE_BYTES),
+            [this, weak, address = *url, then = std::move(then)](const rt::HttpResponse& response) {
+                auto run = weak.lock();
+                if (!run || run != _run) return;
+                if (!response.ok) return fail(response.error);
+                if (auto size = imageSize(response.body); size && !sizeAllowed(size->first, size->second))
+                    return fail("Image at " + address + " is larger than 2048 x 2048 pixels.");
+                trace("Downloaded " + address + ".");
+                then(run, response.body);
+            },
+            std::weak_ptr<void>(run));
+    };
+    fetch(run, game.child("Icon").attribute("link").value(),
+          [this, game, wantTitle, fetch](const std::shared_ptr<Run>& run, std::vector<std::uint8_t> icon) {
+              run->downloaded.directories.emplace_back(game.attribute("Id").value(), std::move(icon));
+              if (!wantTitle) {
+                  ++run->next;
+                  return downloadNext(run);
+              }
+              fetch(run, game.child("Title").attribute("link").value(),
+                    [this](const std::shared_ptr<Run>& run, std::vector<std::uint8_t> title) {
+                        run->downloaded.directories.back().title = std::move(title);
+                        ++run->next;
+                        downloadNext(run);
+                    });
+          });
+}
+
+void GameIconManager::finish(const std::shared_ptr<Run>& run) {
+    trace("Downloading complete!");
+    trace("---");
+    removeOldCache();
+    const bool saved = saveNewCache(run->downloaded);
+    _run.reset();
+    if (!saved) return;
+    GameIconManagerEvent event(GameIconManagerEvent::SYNC);
+    dispatchEvent(event);
+}
+
+void GameIconManager::removeOldCache() {
+    const std::string catalogue = downloadedCataloguePath();
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(catalogue, ec))) return;
+    trace("Removing old content...");
+    pugi::xml_document old;
+    auto bytes = rt::Files::readBytes(catalogue);
+    if (bytes && bytes->size() <= MAX_CATALOGUE_BYTES && parse(old, bytes->data(), bytes->size())) {
+        for (pugi::xml_node g : old.document_element().child("Games").children("Game")) {
+            const std::string id = g.attribute("Id").value();
+            if (!isPlainName(id)) {
+                trace("Skipped game \"" + id + "\": its id is not a plain name.");
+                continue;
+            }
+            const fs::path dir = fs::path(downloadDirectory()) / id;
+            const fs::file_status st = fs::symlink_status(dir, ec);
+            if (!fs::exists(st)) continue;
+            // A link is removed as a link: nothing outside the cache is touched.
+            if (fs::is_symlink(st)) fs::remove(dir, ec);
+            else if (fs::is_directory(st)) fs::remove_all(dir, ec);
+            else continue;
+            if (ec) trace("Cannot remove " + dir.string() + ": " + ec.message());
+            else trace("Removed contents of " + id + " directory.");
+        }
+    }
+    fs::remove(catalogue, ec);
+    trace("Removed " + _fileName + ".");
+    trace("Removing complete!");
+    trace("---");
+}
+
+bool GameIconManager::saveNewCache(const DownloadedIcons& icons) {
+    trace("Saving downloaded content...");
+    const std::string root = downloadDirectory();
+    rt::Files::createDirectories(root);
+    auto save = [&](const std::string& id, const char* name, const std::vector<std::uint8_t>& bytes) {
+        const fs::path dir = fs::path(root) / id;
+        std::error_code ec;
+        const fs::file_status st = fs::symlink_status(dir, ec);
+        if (fs::exists(st) && (fs::is_symlink(st) || !fs::is_directory(st))) fs::remove(dir, ec);
+        if (!rt::Files::createDirectories(dir.string()) || !rt::Files::writeBytes((dir / name).string(), bytes)) {
+            trace("Cannot save " + id + "/" + name + "; the catalogue is not stored.");
+            return false;
+        }
+        trace("Saved " + id + "/" + name + ".");
+        return true;
+    };
+    for (const IconDirectory& d : icons.directories) {
+        if (!isPlainName(d.directoryName)) continue;
+        if (!save(d.directoryName, ICON_FILE_NAME, d.icon)) return false;
+        if (d.title && !save(d.directoryName, TITLE_FILE_NAME, *d.title)) return false;
+    }
+    if (!rt::Files::writeText(downloadedCataloguePath(), icons.xml)) {
+        trace("Cannot save " + _fileName + ".");
+        return false;
+    }
+    trace("Saved " + _fileName + ".");
+    trace("Saving complete!");
+    trace("---");
+    return true;
+}
+
+} // namespace velmora

@@ -1,0 +1,80 @@
+#pragma once
+#include "runtime/App.h"
+#include "runtime/Http.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <poll.h>
+#include <stdexcept>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace velmora::test {
+
+// catalogue_server.py on 127.0.0.1 at a free port, serving `root`; stopped with the object.
+class LoopbackServer {
+public:
+    explicit LoopbackServer(const std::string& root) {
+        const char* source = std::getenv("VELMORA_SOURCE_DIR");
+        const std::string script = std::string(source ? source : ".") + "/tests/moreGames/catalogue_server.py";
+        int fds[2];
+        if (pipe(fds) != 0) throw std::runtime_error("pipe");
+        _pid = fork();
+        if (_pid == 0) {
+            dup2(fds[1], 1);
+            close(fds[0]);
+            close(fds[1]);
+            execlp("python3", "python3", "-u", script.c_str(), root.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        std::string line;
+        pollfd p{fds[0], POLLIN, 0};
+        char c = 0;
+        while (line.find('\n') == std::string::npos && ::poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1) line += c;
+        close(fds[0]);
+        _port = std::atoi(line.c_str());
+        if (_port <= 0) throw std::runtime_error("catalogue server did not start");
+    }
+    ~LoopbackServer() {
+        if (_pid > 0) {
+            kill(_pid, SIGTERM);
+            waitpid(_pid, nullptr, 0);
+        }
+    }
+    LoopbackServer(const LoopbackServer&) = delete;
+    LoopbackServer& operator=(const LoopbackServer&) = delete;
+
+    int port() const { return _port; }
+    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(_port) + path; }
+
+private:
+    pid_t _pid = -1;
+    int _port = 0;
+};
+
+// Runs real frames until `done` holds or the deadline passes; answers whether it held.
+inline bool runFramesUntil(const std::function<bool()>& done, double seconds = 15) {
+    static double clock = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        clock += 5;
+        rt::App::instance().frame(clock);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+inline std::string makeTempDirectory() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "velmora-net-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
+    return pattern;
+}
+
+} // namespace velmora::test

@@ -126,6 +126,9 @@ TEST(PuzzleMemory, HardModeTurnsBackFoundPairs) {
         EXPECT_FALSE(open(f, c)) << c;
         EXPECT_TRUE(tappable(*f.get(c))) << c;
     }
+    f.taps({"cx3", "cy3", "cx1", "cy1", "cx2", "cy2"});
+    EXPECT_EQ(f.room->completions, 1);
+    expectSameAfterReplay(f, makePuzzleRoom(1, memoryBuild(3, true)));
 }
 
 TEST(PuzzleMemory, TapDuringTurnBackLeavesNoRecord) {

@@ -1,16 +1,12 @@
 #include "sounds/SoundsCommon.h"
 
-#include "runtime/SoundLibrary.h"
 #include "sounds/BuiltinSounds.h"
 
 namespace velmora {
 
 SoundsCommon::SoundsCommon() {
-    for (const char* id : {"Common_ItemSelect", "Common_DiamondPickup", "Common_PickUpItem", "Common_PickUpItem2",
-                           "Common_LevelComplete"}) {
-        const auto bytes = builtinSound(id);
-        rt::SoundLibrary::registerSound(id, bytes.data(), bytes.size());
-    }
+    registerBuiltinSounds({"Common_ItemSelect", "Common_DiamondPickup", "Common_PickUpItem", "Common_PickUpItem2",
+                           "Common_LevelComplete"});
     defineSounds("Inventory.deselect.$", {"Common_ItemSelect"});
     defineSounds("$.{diamond|ruby}.hide", {"Common_DiamondPickup"});
     defineSounds("$.diamond1.hide", {"Common_DiamondPickup"});

@@ -1,16 +1,12 @@
 #include "sounds/SoundsRoom1.h"
 
-#include "runtime/SoundLibrary.h"
 #include "sounds/BuiltinSounds.h"
 
 namespace velmora {
 
 SoundsRoom1::SoundsRoom1() {
-    for (const char* id : {"Common_Click", "Common_WoodWalk", "Room1_ActorDialogClick", "Room1_WoodChestOpen",
-                           "Room1_BriefcaseOpenWoodChestDrop", "Room1_PutPillow"}) {
-        const auto bytes = builtinSound(id);
-        rt::SoundLibrary::registerSound(id, bytes.data(), bytes.size());
-    }
+    registerBuiltinSounds({"Common_Click", "Common_WoodWalk", "Room1_ActorDialogClick", "Room1_WoodChestOpen",
+                           "Room1_BriefcaseOpenWoodChestDrop", "Room1_PutPillow"});
     defineSounds("Combination.next", {"Common_Click"});
     defineSounds("SceneStack.$.$", {"Common_WoodWalk"});
     defineSounds("actor.show", {"Room1_ActorDialogClick"});

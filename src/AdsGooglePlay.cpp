@@ -1,0 +1,27 @@
+#include "AdsGooglePlay.h"
+
+#include "util/Utility.h"
+
+#include <cstdio>
+
+namespace velmora {
+
+void AdsGooglePlay::showBanner() { std::fprintf(stderr, "AdsGooglePlay: no ad service on this platform\n"); }
+
+void AdsGooglePlay::showInterstitial() {
+    std::fprintf(stderr, "AdsGooglePlay: no ad service on this platform\n");
+}
+
+void AdsGooglePlay::showInterstitialThen(const std::function<void()>& onComplete) {
+    // No interstitial can ever be ready here: go on at once.
+    Utility::execute(onComplete);
+}
+
+void AdsGooglePlay::syncLayout() {
+    if (!_banner) return;
+    if (_banner->width() != _creativeWidth) _banner->setWidth(_creativeWidth);
+    _banner->setX((_stage->stageWidth() - _banner->width()) / 2);
+    _banner->setY(_stage->stageHeight() - _banner->height());
+}
+
+} // namespace velmora

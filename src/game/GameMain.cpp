@@ -1,0 +1,51 @@
+#include "game/GameMain.h"
+
+#include "core/Configuration.h"
+#include "escapes/Game.h"
+#include "game/GameFonts.h"
+#include "game/GameSkin.h"
+#include "language/Language.h"
+#include "util/FileUtility.h"
+#include "util/Platform.h"
+#include "util/Publisher.h"
+
+namespace velmora {
+
+namespace {
+bool loadIfPresent(const std::string& name) {
+    const std::string file = "Text/" + name + ".yaml";
+    if (!Platform::fileExists(file)) return false;
+    Language::shared().loadLanguage(name, Platform::resolvePath(file));
+    Language::shared().setActiveLanguage(name);
+    return true;
+}
+} // namespace
+
+std::string GameMain::chooseLanguage(const std::string& code) {
+    std::string name = Language::nameForCode(code).value_or("");
+    if (name.empty()) name = "English";
+    if (loadIfPresent(name)) return name;
+    if (name != "English" && loadIfPresent("English")) return "English";
+    return "";
+}
+
+void GameMain::init() {
+    if (FileUtility::isSupported()) chooseLanguage(Language::queryCurrentLanguageCode());
+    GameFonts::init();
+    Configuration::init();
+    Publisher::loadSettings();
+}
+
+void GameMain::createRoom(int roomNumber, std::function<void(RoomPtr)> onRoomReady) {
+    if (roomNumber >= SPECIAL_ROOM)
+        Game::createRoom(CLASS_SPECIAL_PREFIX, roomNumber - 665, std::make_shared<GameSkin>(), std::move(onRoomReady));
+    else
+        Game::createRoom(CLASS_PREFIX, roomNumber, std::make_shared<GameSkin>(), std::move(onRoomReady));
+}
+
+bool GameMain::doesRoomExist(int roomNumber) { return Game::roomClassExists(CLASS_PREFIX, roomNumber); }
+bool GameMain::doesRoomSpecialExist(int roomNumber) {
+    return Game::roomClassExists(CLASS_SPECIAL_PREFIX, roomNumber);
+}
+
+} // namespace velmora

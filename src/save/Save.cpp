@@ -1,0 +1,269 @@
+#include "save/Save.h"
+
+#include "runtime/LocalStore.h"
+#include "util/Publisher.h"
+
+#include <cstdio>
+#include <functional>
+#include <map>
+
+namespace velmora {
+
+namespace {
+
+void trace(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
+
+struct Record {
+    bool musicOn = true;
+    bool soundsOn = true;
+    bool animationOn = false;
+    Levels coreLevels{15, 0};
+    Levels expansionLevels{3, 15};
+    Diamonds diamonds;
+    bool ratingShown = false;
+    bool secretRoomOpened = false;
+
+    Record() { coreLevels.makeAvailable(1); }
+};
+
+struct State {
+    Record record;
+    rt::LocalStore* store = nullptr;
+    // A write that failed is tried again before the next one.
+    bool recordPending = false;
+    // Replay writes that failed, by store name; none means a failed erase.
+    std::map<std::string, std::optional<std::vector<std::uint8_t>>> replaysPending;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+Record& record() { return state().record; }
+
+rt::LocalStore& store() {
+    auto* s = state().store;
+    return s ? *s : rt::LocalStore::shared();
+}
+
+bool writeRecord() {
+    const std::string text = Save::serialize().dump();
+    auto& db = store();
+    if (db.putText(Publisher::SAVE_LOCATION, Save::SAVE_FIELD, text) && db.flush()) return true;
+    trace("Saving the save record failed; it stays in effect and is written again with the next change.");
+    return false;
+}
+
+bool writeReplay(const std::string& name, const std::optional<std::vector<std::uint8_t>>& bytes) {
+    auto& db = store();
+    const bool ok = bytes ? db.putBytes(name, Save::REPLAY_FIELD, *bytes) : db.clearStore(name);
+    if (ok && db.flush()) return true;
+    trace(std::string(bytes ? "Storing" : "Erasing") + " the room replay of " + name +
+          " failed; it is tried again with the next write.");
+    return false;
+}
+
+void retryPending() {
+    auto& s = state();
+    for (auto it = s.replaysPending.begin(); it != s.replaysPending.end();) {
+        if (writeReplay(it->first, it->second)) it = s.replaysPending.erase(it);
+        else ++it;
+    }
+    if (s.recordPending) s.recordPending = !writeRecord();
+}
+
+void readBool(const nlohmann::ordered_json& data, const char* name, bool& target, bool missingIs,
+              bool missingAllowed, std::vector<std::string>& problems) {
+    if (!data.contains(name)) {
+        if (missingAllowed) target = missingIs;
+        else problems.push_back(std::string("\"") + name + "\" missing");
+        return;
+    }
+    if (data[name].is_boolean()) target = data[name].get<bool>();
+    else problems.push_back(std::string("\"") + name + "\" is not true or false");
+}
+
+void readPart(const nlohmann::ordered_json& data, const char* name, std::vector<std::string>& problems,
+              const std::function<std::vector<std::string>(const nlohmann::ordered_json&)>& read) {
+    if (!data.contains(name)) {
+        problems.push_back(std::string("\"") + name + "\" missing");
+        return;
+    }
+    for (auto& p : read(data[name])) problems.push_back(std::string(name) + ": " + p);
+}
+
+} // namespace
+
+const std::string& Save::ROOM_SAVE_PREFIX() {
+    static const std::string prefix = std::string(Publisher::SAVE_LOCATION) + "_Room_";
+    return prefix;
+}
+const std::string& Save::ROOM_SPECIAL_SAVE_PREFIX() {
+    static const std::string prefix = std::string(Publisher::SAVE_LOCATION) + "_RoomSpecial_";
+    return prefix;
+}
+
+void Save::useStore(rt::LocalStore* s) { state().store = s; }
+
+void Save::reset() {
+    auto& s = state();
+    s.record = Record();
+    s.recordPending = false;
+    s.replaysPending.clear();
+}
+
+nlohmann::ordered_json Save::serialize() {
+    const Record& r = record();
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
+    out["musicOn"] = r.musicOn;
+    out["soundsOn"] = r.soundsOn;
+    out["animationOn"] = r.animationOn;
+    out["coreLevels"] = r.coreLevels.serialize();
+    out["expansionLevels"] = r.expansionLevels.serialize();
+    out["diamonds"] = r.diamonds.serialize();
+    out["ratingShown"] = r.ratingShown;
+    out["secretRoomOpened"] = r.secretRoomOpened;
+    return out;
+}
+
+bool Save::deserialize(const nlohmann::ordered_json& data) {
+    std::vector<std::string> problems;
+    Record& r = record();
+    if (!data.is_object()) {
+        problems.push_back("the stored record is not a record");
+    } else {
+        // Each part that fits is taken; a damaged part keeps the value it had.
+        readBool(data, "musicOn", r.musicOn, false, false, problems);
+        readBool(data, "soundsOn", r.soundsOn, false, false, problems);
+        readBool(data, "animationOn", r.animationOn, false, false, problems);
+        readPart(data, "coreLevels", problems, [&](const auto& v) { return r.coreLevels.deserialize(v); });
+        readPart(data, "expansionLevels", problems, [&](const auto& v) { return r.expansionLevels.deserialize(v); });
+        readPart(data, "diamonds", problems, [&](const auto& v) { return r.diamonds.deserialize(v); });
+        readBool(data, "ratingShown", r.ratingShown, false, true, problems);
+        if (data.contains("secretRoomOpened"))
+            readBool(data, "secretRoomOpened", r.secretRoomOpened, false, false, problems);
+    }
+    if (problems.empty()) return true;
+    trace(LOAD_FAILED);
+    for (const auto& p : problems) trace("    " + p);
+    return false;
+}
+
+void Save::load() {
+    auto text = store().getText(Publisher::SAVE_LOCATION, SAVE_FIELD);
+    if (!text) return;
+    auto data = nlohmann::ordered_json::parse(*text, nullptr, false);
+    if (data.is_discarded()) {
+        trace(LOAD_FAILED);
+        trace("    the stored record is no JSON");
+        return;
+    }
+    deserialize(data);
+}
+
+void Save::update() {
+    auto& s = state();
+    retryPending();
+    if (!s.recordPending) s.recordPending = !writeRecord();
+}
+
+void Save::remove() {
+    state().record = Record();
+    update();
+}
+
+void Save::setMusicOn(bool value) {
+    record().musicOn = value;
+    update();
+}
+bool Save::isMusicEnabled() { return record().musicOn; }
+void Save::setSoundsOn(bool value) {
+    record().soundsOn = value;
+    update();
+}
+bool Save::areSoundsEnabled() { return record().soundsOn; }
+void Save::setAnimationOn(bool value) {
+    record().animationOn = value;
+    update();
+}
+bool Save::isAnimationEnabled() { return record().animationOn; }
+
+void Save::makeLevelAvailable(int level) {
+    Record& r = record();
+    if (r.coreLevels.containsLevel(level)) r.coreLevels.makeAvailable(level);
+    else r.expansionLevels.makeAvailable(level);
+}
+void Save::makeLevelFinished(int level) {
+    Record& r = record();
+    if (r.coreLevels.containsLevel(level)) r.coreLevels.finish(level);
+    else r.expansionLevels.finish(level);
+}
+bool Save::isLevelAvailable(int level) {
+    const Record& r = record();
+    return r.coreLevels.containsLevel(level) ? r.coreLevels.isAvailable(level) : r.expansionLevels.isAvailable(level);
+}
+bool Save::isLevelFinished(int level) {
+    const Record& r = record();
+    return r.coreLevels.containsLevel(level) ? r.coreLevels.isFinished(level) : r.expansionLevels.isFinished(level);
+}
+bool Save::isLastLevelFinished() { return isLevelFinished(15); }
+
+int Save::lastPlayedLevelPage() {
+    const int maximum = Levels::maximumLevel();
+    int finished = 0;
+    while (finished < maximum && isLevelFinished(finished + 1)) ++finished;
+    return std::min(1 + finished / Levels::levelsPerPage, Levels::maximumPages());
+}
+
+void Save::addDiamondDiscovery(int id) {
+    record().diamonds.add(id);
+    update();
+}
+bool Save::wasDiamondFound(int id) { return record().diamonds.wasFound(id); }
+int Save::diamondsCollected() { return record().diamonds.collected(); }
+int Save::diamondsMissing() { return Diamonds::COUNT - diamondsCollected(); }
+void Save::enableAllDiamonds() {
+    for (int id = 0; id < Diamonds::COUNT; ++id)
+        if (!wasDiamondFound(id)) addDiamondDiscovery(id);
+}
+
+void Save::markRatingAsShown() {
+    record().ratingShown = true;
+    update();
+}
+bool Save::ratingShown() { return record().ratingShown; }
+bool Save::getSecretRoomOpened() { return record().secretRoomOpened; }
+void Save::setSecretRoomOpened(bool value) {
+    record().secretRoomOpened = value;
+    update();
+}
+
+std::string Save::roomStoreName(int roomIndex) {
+    if (roomIndex < 666) return ROOM_SAVE_PREFIX() + std::to_string(roomIndex);
+    return ROOM_SPECIAL_SAVE_PREFIX() + std::to_string(static_cast<long long>(roomIndex) - 665);
+}
+
+std::optional<std::vector<std::uint8_t>> Save::getRoomReplayData(int roomIndex) {
+    const std::string name = roomStoreName(roomIndex);
+    auto& pending = state().replaysPending;
+    if (auto it = pending.find(name); it != pending.end()) return it->second;
+    return store().getBytes(name, REPLAY_FIELD);
+}
+
+void Save::storeRoomReplay(int roomIndex, const std::vector<std::uint8_t>& saveData) {
+    const std::string name = roomStoreName(roomIndex);
+    auto& s = state();
+    s.replaysPending.erase(name); // this write supersedes a failed one
+    retryPending();
+    if (!writeReplay(name, saveData)) s.replaysPending[name] = saveData;
+}
+
+void Save::eraseRoomReplay(int roomIndex) {
+    const std::string name = roomStoreName(roomIndex);
+    auto& s = state();
+    s.replaysPending.erase(name);
+    retryPending();
+    if (!writeReplay(name, std::nullopt)) s.replaysPending[name] = std::nullopt;
+}
+
+} // namespace velmora

@@ -1,0 +1,23 @@
+#pragma once
+#include "menu/ViewManager.h"
+
+namespace velmora {
+
+class CoverScreen;
+
+// The title screen.
+class Cover : public ViewManager {
+public:
+    explicit Cover(Menu& menu);
+    const std::shared_ptr<CoverScreen>& screen() const { return _screen; }
+    // Whether the next cover is the first of the program's life.
+    static inline bool _first = true;
+
+private:
+    void refreshFeaturedGame();
+    Action thenRefresh(Action open);
+
+    std::shared_ptr<CoverScreen> _screen;
+};
+
+} // namespace velmora

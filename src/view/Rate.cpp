@@ -1,0 +1,21 @@
+#include "view/Rate.h"
+
+#include "documents/Menu/RateScreen.h"
+#include "escapes/Actor.h"
+#include "language/Language.h"
+#include "menu/Menu.h"
+#include "util/Publisher.h"
+
+namespace velmora {
+
+Rate::Rate(Menu& menu) : ViewManager(menu) {
+    _screen = std::make_shared<RateScreen>(menu.menuPackage());
+    registerButton(_screen->rateButton,
+                   actionMultiple({[this] { removeMyView(); }, actionOpenLink(Publisher::rateGameLink())}));
+    registerButton(_screen->skipButton, [this] { removeMyView(); });
+    _screen->addChild(Menu::showActor(Language::shared().getText("feedbackRate")));
+    setView(_screen);
+    catchTaps(_screen);
+}
+
+} // namespace velmora

@@ -1,0 +1,22 @@
+#pragma once
+#include "menu/ViewManager.h"
+
+namespace velmora {
+
+class DiamondDoorScreen;
+
+// The diamond door: fifteen sockets, and with all fifteen the way into the secret room.
+class SecretRoom : public ViewManager {
+public:
+    explicit SecretRoom(Menu& menu);
+    const std::shared_ptr<DiamondDoorScreen>& screen() const { return _screen; }
+
+private:
+    void syncSockets();
+    void openDoorTapped();
+    void closedDoorTapped();
+
+    std::shared_ptr<DiamondDoorScreen> _screen;
+};
+
+} // namespace velmora

@@ -5,6 +5,8 @@
 #include "runtime/Tweens.h"
 #include "util/Platform.h"
 #include "view/level/LevelSelect.h"
+#include "view/options/Bonus.h"
+#include "view/options/MenuOptions.h"
 
 namespace velmora {
 
@@ -24,24 +26,25 @@ const bool hooksInstalled = [] {
 } // namespace
 
 Cover::Cover(Menu& menu) : ViewManager(menu) {
-    _screen = std::make_shared<CoverScreen>(menu.menuPackage());
+    auto document = std::make_shared<CoverScreen>(menu.menuPackage());
+    _screen = document.get();
     auto& s = *_screen;
     registerButton(s.playButton, thenRefresh(actionAddNewViewMenu<LevelSelect>()));
-    registerButton(s.bonusButton, thenRefresh({}));
+    registerButton(s.bonusButton, thenRefresh(actionAddNewViewMenu<Bonus>()));
     registerButton(s.moreGamesButton, thenRefresh({}));
-    registerButton(s.optionsButton, thenRefresh({}));
+    registerButton(s.optionsButton, thenRefresh(actionAddNewViewMenu<MenuOptions>()));
     // No featured game arrives without the catalogue: the button stays invisible and opens nothing.
     registerButton(s.outNowButton);
     if (s.bonusButton) s.bonusButton->setVisible(Platform::isAppStore() || Platform::isGooglePlay());
     if (s.moreGamesButton) s.moreGamesButton->setVisible(Platform::isAmazon());
     if (s.outNowButton_icon) s.outNowButton_icon->setVisible(false);
-    setView(_screen);
-    catchTaps(_screen);
+    setView(document);
+    catchTaps(document);
     if (_first) {
         _first = false;
-        std::weak_ptr<CoverScreen> weak = _screen;
+        std::weak_ptr<CoverScreen> weak = document;
         auto id = std::make_shared<rt::ListenerId>(0);
-        *id = _screen->addEventListener(rt::events::ADDED_TO_STAGE, [weak, id](rt::Event&) {
+        *id = document->addEventListener(rt::events::ADDED_TO_STAGE, [weak, id](rt::Event&) {
             auto v = weak.lock();
             if (!v) return;
             v->removeEventListener(*id);

@@ -9,7 +9,7 @@ class CoverScreen;
 class Cover : public ViewManager {
 public:
     explicit Cover(Menu& menu);
-    const std::shared_ptr<CoverScreen>& screen() const { return _screen; }
+    CoverScreen* screen() const { return _screen; }
     // Whether the next cover is the first of the program's life.
     static inline bool _first = true;
 
@@ -17,7 +17,8 @@ private:
     void refreshFeaturedGame();
     Action thenRefresh(Action open);
 
-    std::shared_ptr<CoverScreen> _screen;
+    // The view owns the screen; the screen only points at it.
+    CoverScreen* _screen = nullptr;
 };
 
 } // namespace velmora

@@ -7,13 +7,14 @@
 namespace velmora {
 
 DiamondsTease::DiamondsTease(Menu& menu) : ViewManager(menu) {
-    _screen = std::make_shared<DiamondTeaseScreen>(menu.menuPackage());
+    auto document = std::make_shared<DiamondTeaseScreen>(menu.menuPackage());
+    _screen = document.get();
     registerArea(_screen->backButton, [this] { removeMyView(); });
     const int n = Save::diamondsCollected();
     const auto& sockets = _screen->diamondCollection;
     for (std::size_t i = 0; i < sockets.size(); ++i) sockets[i]->setEnabled(static_cast<int>(i) < n);
-    setView(_screen);
-    catchTaps(_screen);
+    setView(document);
+    catchTaps(document);
 }
 
 } // namespace velmora

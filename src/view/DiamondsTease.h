@@ -9,10 +9,11 @@ class DiamondTeaseScreen;
 class DiamondsTease : public ViewManager {
 public:
     explicit DiamondsTease(Menu& menu);
-    const std::shared_ptr<DiamondTeaseScreen>& screen() const { return _screen; }
+    DiamondTeaseScreen* screen() const { return _screen; }
 
 private:
-    std::shared_ptr<DiamondTeaseScreen> _screen;
+    // The view owns the screen; the screen only points at it.
+    DiamondTeaseScreen* _screen = nullptr;
 };
 
 } // namespace velmora

@@ -12,7 +12,8 @@ namespace velmora {
 
 Finish::Finish(Menu& menu) : ViewManager(menu) {
     const bool opened = Save::getSecretRoomOpened();
-    _screen = std::make_shared<FinishScreen>(menu.menuPackage());
+    auto document = std::make_shared<FinishScreen>(menu.menuPackage());
+    _screen = document.get();
     registerButton(_screen->proceedButton, [this] {
         removeMyView();
         actionAddNewViewMenu<Cover>()();
@@ -27,8 +28,8 @@ Finish::Finish(Menu& menu) : ViewManager(menu) {
     _screen->proceedButton->setVisible(opened);
     _screen->wellDone->setVisible(opened);
     _screen->secretRoomButton->setVisible(!opened);
-    setView(_screen);
-    catchTaps(_screen);
+    setView(document);
+    catchTaps(document);
 }
 
 } // namespace velmora

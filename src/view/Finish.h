@@ -9,10 +9,11 @@ class FinishScreen;
 class Finish : public ViewManager {
 public:
     explicit Finish(Menu& menu);
-    const std::shared_ptr<FinishScreen>& screen() const { return _screen; }
+    FinishScreen* screen() const { return _screen; }
 
 private:
-    std::shared_ptr<FinishScreen> _screen;
+    // The view owns the screen; the screen only points at it.
+    FinishScreen* _screen = nullptr;
 };
 
 } // namespace velmora

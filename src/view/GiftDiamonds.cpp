@@ -9,7 +9,8 @@
 namespace velmora {
 
 GiftDiamonds::GiftDiamonds(Menu& menu) : ViewManager(menu) {
-    _screen = std::make_shared<GiftDiamondsScreen>(menu.menuPackage());
+    auto document = std::make_shared<GiftDiamondsScreen>(menu.menuPackage());
+    _screen = document.get();
     registerButton(_screen->takeButton, [this] {
         removeMyView();
         Save::enableAllDiamonds();
@@ -18,8 +19,8 @@ GiftDiamonds::GiftDiamonds(Menu& menu) : ViewManager(menu) {
     });
     registerButton(_screen->laterButton, [this] { removeMyView(); });
     _screen->addChild(Menu::showActor(Language::shared().getText("feedbackGift")));
-    setView(_screen);
-    catchTaps(_screen);
+    setView(document);
+    catchTaps(document);
 }
 
 } // namespace velmora

@@ -10,10 +10,11 @@ class GiftDiamonds : public ViewManager {
 public:
     static constexpr const char* DIAMONDS_TAKEN = "diamondsTaken";
     explicit GiftDiamonds(Menu& menu);
-    const std::shared_ptr<GiftDiamondsScreen>& screen() const { return _screen; }
+    GiftDiamondsScreen* screen() const { return _screen; }
 
 private:
-    std::shared_ptr<GiftDiamondsScreen> _screen;
+    // The view owns the screen; the screen only points at it.
+    GiftDiamondsScreen* _screen = nullptr;
 };
 
 } // namespace velmora

@@ -9,6 +9,7 @@
 #include "view/DiamondsTease.h"
 #include "view/SecretRoom.h"
 #include "view/Watch.h"
+#include "view/options/InGameOptions.h"
 
 namespace velmora {
 
@@ -19,10 +20,11 @@ constexpr double SHINE_PEAKS[3] = {0.4, 0.3, 0.5};
 } // namespace
 
 InGameMenu::InGameMenu(Menu& menu, int level) : ViewManager(menu), _level(level) {
-    _overlay = std::make_shared<OverlayView>();
+    auto document = std::make_shared<OverlayView>();
+    _overlay = document.get();
     auto& o = *_overlay;
     registerButton(o.buttonHelp, actionAddNewViewMenu<Watch>(level));
-    registerButton(o.buttonMenu);
+    registerButton(o.buttonMenu, actionAddNewViewMenu<InGameOptions>());
     if (Platform::isAmazon() && !Save::isLastLevelFinished())
         registerButton(o.buttonDiamonds, actionAddNewViewMenu<DiamondsTease>());
     else
@@ -30,17 +32,17 @@ InGameMenu::InGameMenu(Menu& menu, int level) : ViewManager(menu), _level(level)
     registerButton(o.buttonMoreGames);
 
     o.addEventListener(rt::events::ADDED_TO_STAGE, [this](rt::Event& e) {
-        if (e.target() != _overlay.get()) return;
+        if (e.target() != _overlay) return;
         stopSync();
         _syncTimer = rt::Timers::setInterval(100, [this] { syncDiamonds(); }, 0);
     });
     o.addEventListener(rt::events::REMOVED_FROM_STAGE, [this](rt::Event& e) {
-        if (e.target() == _overlay.get()) stopSync();
+        if (e.target() == _overlay) stopSync();
     });
     const auto& shines = o.buttonDiamonds_shines_shineCollection;
     for (std::size_t i = 0; i < shines.size() && i < _shinePositions.size(); ++i)
         _shinePositions[i] = {shines[i]->x(), shines[i]->y()};
-    setView(_overlay);
+    setView(document);
     syncDiamonds();
 }
 

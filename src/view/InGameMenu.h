@@ -14,7 +14,7 @@ public:
     InGameMenu(Menu& menu, int level);
     ~InGameMenu() override;
 
-    const std::shared_ptr<OverlayView>& overlay() const { return _overlay; }
+    OverlayView* overlay() const { return _overlay; }
     void syncDiamonds();
     // The fly-in from a point in stage coordinates to the counter.
     void diamondAnimation(double originX, double originY);
@@ -22,7 +22,8 @@ public:
 private:
     void stopSync();
 
-    std::shared_ptr<OverlayView> _overlay;
+    // The view owns the screen; the screen only points at it.
+    OverlayView* _overlay = nullptr;
     int _level;
     std::array<rt::Point, 3> _shinePositions{};
     rt::TimerId _syncTimer = 0;

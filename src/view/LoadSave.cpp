@@ -10,7 +10,8 @@ namespace velmora {
 
 LoadSave::LoadSave(Menu& menu, Action onLoad, Action onReset)
     : ViewManager(menu), _onLoad(std::move(onLoad)), _onReset(std::move(onReset)) {
-    _screen = std::make_shared<LoadSaveScreen>(menu.menuPackage());
+    auto document = std::make_shared<LoadSaveScreen>(menu.menuPackage());
+    _screen = document.get();
     registerButton(_screen->backButton, [this] { removeMyView(); });
     registerButton(_screen->resetButton, [this] {
         removeMyView();
@@ -21,8 +22,8 @@ LoadSave::LoadSave(Menu& menu, Action onLoad, Action onReset)
         Utility::execute(_onLoad);
     });
     _screen->addChild(Menu::showActor(Language::shared().getText("feeedbackLoadSave")));
-    setView(_screen);
-    catchTaps(_screen);
+    setView(document);
+    catchTaps(document);
 }
 
 } // namespace velmora

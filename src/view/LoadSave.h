@@ -9,12 +9,13 @@ class LoadSaveScreen;
 class LoadSave : public ViewManager {
 public:
     LoadSave(Menu& menu, Action onLoad, Action onReset);
-    const std::shared_ptr<LoadSaveScreen>& screen() const { return _screen; }
+    LoadSaveScreen* screen() const { return _screen; }
 
 private:
     Action _onLoad;
     Action _onReset;
-    std::shared_ptr<LoadSaveScreen> _screen;
+    // The view owns the screen; the screen only points at it.
+    LoadSaveScreen* _screen = nullptr;
 };
 
 } // namespace velmora

@@ -9,13 +9,14 @@
 namespace velmora {
 
 Rate::Rate(Menu& menu) : ViewManager(menu) {
-    _screen = std::make_shared<RateScreen>(menu.menuPackage());
+    auto document = std::make_shared<RateScreen>(menu.menuPackage());
+    _screen = document.get();
     registerButton(_screen->rateButton,
                    actionMultiple({[this] { removeMyView(); }, actionOpenLink(Publisher::rateGameLink())}));
     registerButton(_screen->skipButton, [this] { removeMyView(); });
     _screen->addChild(Menu::showActor(Language::shared().getText("feedbackRate")));
-    setView(_screen);
-    catchTaps(_screen);
+    setView(document);
+    catchTaps(document);
 }
 
 } // namespace velmora

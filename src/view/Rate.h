@@ -9,10 +9,11 @@ class RateScreen;
 class Rate : public ViewManager {
 public:
     explicit Rate(Menu& menu);
-    const std::shared_ptr<RateScreen>& screen() const { return _screen; }
+    RateScreen* screen() const { return _screen; }
 
 private:
-    std::shared_ptr<RateScreen> _screen;
+    // The view owns the screen; the screen only points at it.
+    RateScreen* _screen = nullptr;
 };
 
 } // namespace velmora

@@ -12,13 +12,14 @@
 namespace velmora {
 
 SecretRoom::SecretRoom(Menu& menu) : ViewManager(menu) {
-    _screen = std::make_shared<DiamondDoorScreen>(menu.menuPackage());
+    auto document = std::make_shared<DiamondDoorScreen>(menu.menuPackage());
+    _screen = document.get();
     registerButton(_screen->backButton, [this] { removeMyView(); });
     syncSockets();
     registerArea(_screen->openDoor, [this] { openDoorTapped(); });
     registerArea(_screen->door, [this] { closedDoorTapped(); });
-    setView(_screen);
-    catchTaps(_screen);
+    setView(document);
+    catchTaps(document);
 }
 
 void SecretRoom::syncSockets() {

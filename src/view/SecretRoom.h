@@ -9,14 +9,15 @@ class DiamondDoorScreen;
 class SecretRoom : public ViewManager {
 public:
     explicit SecretRoom(Menu& menu);
-    const std::shared_ptr<DiamondDoorScreen>& screen() const { return _screen; }
+    DiamondDoorScreen* screen() const { return _screen; }
 
 private:
     void syncSockets();
     void openDoorTapped();
     void closedDoorTapped();
 
-    std::shared_ptr<DiamondDoorScreen> _screen;
+    // The view owns the screen; the screen only points at it.
+    DiamondDoorScreen* _screen = nullptr;
 };
 
 } // namespace velmora

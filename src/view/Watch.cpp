@@ -8,12 +8,13 @@
 namespace velmora {
 
 Watch::Watch(Menu& menu, int level) : ViewManager(menu), _level(level) {
-    _screen = std::make_shared<WatchScreen>(menu.menuPackage());
+    auto document = std::make_shared<WatchScreen>(menu.menuPackage());
+    _screen = document.get();
     registerButton(_screen->watchButton);
     registerButton(_screen->laterButton, [this] { removeMyView(); });
     _screen->addChild(Menu::showActor(Language::shared().getText("feedbackWatch")));
-    setView(_screen);
-    catchTaps(_screen);
+    setView(document);
+    catchTaps(document);
 }
 
 } // namespace velmora

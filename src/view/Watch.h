@@ -10,11 +10,12 @@ class Watch : public ViewManager {
 public:
     Watch(Menu& menu, int level);
     int level() const { return _level; }
-    const std::shared_ptr<WatchScreen>& screen() const { return _screen; }
+    WatchScreen* screen() const { return _screen; }
 
 private:
     int _level;
-    std::shared_ptr<WatchScreen> _screen;
+    // The view owns the screen; the screen only points at it.
+    WatchScreen* _screen = nullptr;
 };
 
 } // namespace velmora

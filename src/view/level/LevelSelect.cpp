@@ -22,6 +22,7 @@
 #include "view/SecretRoom.h"
 #include "view/level/LevelButton.h"
 #include "view/level/LevelDebug.h"
+#include "view/options/Bonus.h"
 
 namespace velmora {
 
@@ -130,14 +131,15 @@ void roomLoaded(const std::shared_ptr<LevelStart>& start, const std::shared_ptr<
 } // namespace
 
 LevelSelect::LevelSelect(Menu& menu, int page) : ViewManager(menu) {
-    _screen = std::make_shared<LevelSelectScreen>(menu.menuPackage());
+    auto document = std::make_shared<LevelSelectScreen>(menu.menuPackage());
+    _screen = document.get();
     auto& s = *_screen;
     registerButton(s.backButton, [this] { removeMyView(); });
     if (Platform::isAmazon() && !Save::isLastLevelFinished())
         registerButton(s.secretRoomButton, actionAddNewViewMenu<DiamondsTease>());
     else
         registerButton(s.secretRoomButton, actionAddNewViewMenu<SecretRoom>());
-    registerButton(s.bonusButton);
+    registerButton(s.bonusButton, actionAddNewViewMenu<Bonus>());
     registerButton(s.moreGamesButton);
     registerButton(s.leftButton, [this] { moveToPageTransition(_page - 1); });
     registerButton(s.rightButton, [this] { moveToPageTransition(_page + 1); });
@@ -155,8 +157,8 @@ LevelSelect::LevelSelect(Menu& menu, int page) : ViewManager(menu) {
         _levelButtons[i] = button;
         registerButton(button->view(), [this, b = button.get()] { actionLevelButtonClick(*b); });
     }
-    setView(_screen);
-    catchTaps(_screen);
+    setView(document);
+    catchTaps(document);
     moveToPage(page > 0 ? page : Save::lastPlayedLevelPage());
 }
 

@@ -24,7 +24,7 @@ public:
 
     int page() const { return _page; }
     const std::array<std::shared_ptr<LevelButton>, 3>& levelButtons() const { return _levelButtons; }
-    const std::shared_ptr<LevelSelectScreen>& screen() const { return _screen; }
+    LevelSelectScreen* screen() const { return _screen; }
 
     void moveToPage(int page);
     void moveToPageTransition(int page);
@@ -43,7 +43,8 @@ private:
     void syncArrows();
     void setArrowsTakeTaps(bool take);
 
-    std::shared_ptr<LevelSelectScreen> _screen;
+    // The view owns the screen; the screen only points at it.
+    LevelSelectScreen* _screen = nullptr;
     std::array<std::shared_ptr<LevelButton>, 3> _levelButtons;
     int _page = 1;
 };

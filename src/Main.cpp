@@ -6,8 +6,16 @@
 #include "runtime/SoundLibrary.h"
 #include "util/Platform.h"
 #include "util/Publisher.h"
+#include "view/Cover.h"
 
 namespace velmora {
+
+namespace {
+// Names the cover, so that it and the hooks it installs on the root view are part of the program.
+[[gnu::used]] std::shared_ptr<Cover> (*const makeCoverScreen)(Menu&) = [](Menu& menu) {
+    return std::make_shared<Cover>(menu);
+};
+} // namespace
 
 Main::Main() {
     _addedListener = addEventListener(rt::events::ADDED_TO_STAGE, [this](rt::Event& e) {

@@ -6,6 +6,7 @@
 #include "escapes/Room.h"
 #include "game/GameMain.h"
 #include "game/GameSkin.h"
+#include "moreGames/GameIconManager.h"
 #include "runtime/App.h"
 #include "runtime/SoundLibrary.h"
 #include "runtime/Timers.h"
@@ -89,8 +90,10 @@ void Menu::onRemoval() {
 void Menu::startUp() {
     rt::ScopeGuard guard(_scope.id());
     Save::load();
-    // The cross-promotion catalogue (init "moregames.xml", then sync from Publisher::ICONS_LINK() with
-    // Publisher::ICONS_GAME_ID) starts here once its manager is part of the program.
+    GameIconManager::shared().init(CATALOGUE_FILE);
+    // Without a catalogue host in the settings there is nothing to download from.
+    if (const std::string link = Publisher::ICONS_LINK(); !link.empty())
+        GameIconManager::shared().sync(link, Publisher::ICONS_GAME_ID);
     SoundsMusic();
     SoundsMenu();
     Configuration::expensiveAnimation = Save::isAnimationEnabled();

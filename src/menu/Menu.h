@@ -22,6 +22,7 @@ public:
     static constexpr const char* MENU_PACKAGE_SWF = "Menu/Menu";
     static constexpr const char* MENU_PACKAGE_VEP = "Menu/Menu.vep";
     static constexpr const char* COVER_DOCUMENT = "CoverScreen";
+    static constexpr const char* CATALOGUE_FILE = "moregames.xml";
 
     // Makes the cover screen for a root view and answers its view; set by the screens. Without it no
     // cover is shown.

@@ -12,7 +12,7 @@ namespace {
 
 std::map<std::string, std::string> defaults() {
     std::map<std::string, std::string> d = {
-        {"catalogueHost", ""},
+        {"catalogueHost", "www.tallyvane.com"},
         {"rateLinkGooglePlay", ""},
         {"rateLinkAmazon", ""},
         {"rateLinkAppStore", ""},

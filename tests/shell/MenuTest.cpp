@@ -44,12 +44,14 @@ protected:
             return cover;
         };
         Publisher::setSpecifics(std::make_unique<CountingSpecifics>(&fullscreenCalls));
+        Publisher::applySettings({{"catalogueHost", ""}}); // no download from a test
     }
     void TearDown() override {
         menu.reset();
         Menu::makeCover = _savedCover;
         Menu::currentRoom = _savedRoom;
         Publisher::setSpecifics(nullptr);
+        Publisher::resetSettings();
         rt::SoundLibrary::unmute();
         rt::SoundLibrary::shutdown();
         Platform::setApplicationDirectory("");

@@ -26,8 +26,9 @@ protected:
 
     void SetUp() override {
         Platform::init(Platform::GOOGLE_PLAY);
-        const std::string path = ::testing::TempDir() + "flow_screens.db";
-        std::remove(path.c_str());
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        path = ::testing::TempDir() + "flow_" + info->test_suite_name() + "_" + info->name() + ".db";
+        removeDatabase();
         store.open(path);
         Save::useStore(&store);
         Save::reset();
@@ -48,7 +49,13 @@ protected:
         menu.reset();
         Game::unregisterAllRoomClasses();
         Save::useStore(nullptr);
+        store.close();
+        removeDatabase();
         Transition::enabled = true;
+    }
+    std::string path;
+    void removeDatabase() {
+        for (const char* suffix : {"", "-wal", "-shm"}) std::remove((path + suffix).c_str());
     }
     // Lets loads, fades and timers run out.
     void settle(double ms = 1500) { tp.advance(ms); }

@@ -24,7 +24,9 @@ file(GLOB_RECURSE VELMORA_LAYOUTS CONFIGURE_DEPENDS ${VELMORA_CONTENT_DIR}/layou
 file(GLOB VELMORA_PROPS CONFIGURE_DEPENDS ${VELMORA_CONTENT_DIR}/props/*.props)
 # Text objects are checked against the English language file once it exists.
 file(GLOB VELMORA_ENGLISH CONFIGURE_DEPENDS ${VELMORA_CONTENT_DIR}/text/English.yaml)
-set(VELMORA_CONTENT_INPUTS ${VELMORA_LAYOUTS} ${VELMORA_PROPS} ${VELMORA_ENGLISH})
+# Loose picture files (the catalogue's icons), one `file PATH ...` line each.
+file(GLOB_RECURSE VELMORA_FILE_LISTS CONFIGURE_DEPENDS ${VELMORA_CONTENT_DIR}/*.files)
+set(VELMORA_CONTENT_INPUTS ${VELMORA_LAYOUTS} ${VELMORA_PROPS} ${VELMORA_ENGLISH} ${VELMORA_FILE_LISTS})
 
 set(VELMORA_DOCUMENT_SOURCES
   ${VELMORA_GENERATED_DIR}/documents/DocumentRegistry.cpp
@@ -43,6 +45,13 @@ foreach(layout IN LISTS VELMORA_LAYOUTS)
     list(APPEND VELMORA_PACKAGES ${VELMORA_DATA_DIR}/${package_path})
   endforeach()
 endforeach()
+foreach(list_file IN LISTS VELMORA_FILE_LISTS)
+  file(STRINGS ${list_file} file_lines REGEX "^file[ \t]+[^ \t#]+")
+  foreach(line IN LISTS file_lines)
+    string(REGEX REPLACE "^file[ \t]+([^ \t#]+).*" "\\1" file_path "${line}")
+    list(APPEND VELMORA_PACKAGES ${VELMORA_DATA_DIR}/${file_path})
+  endforeach()
+endforeach()
 list(REMOVE_DUPLICATES VELMORA_PACKAGES)
 
 add_custom_command(
@@ -51,7 +60,15 @@ add_custom_command(
   DEPENDS scenegen ${VELMORA_CONTENT_INPUTS}
   COMMENT "Generating scene documents and asset packages from content/"
   VERBATIM)
-add_custom_target(velmora_content DEPENDS ${VELMORA_DOCUMENT_SOURCES} ${VELMORA_PACKAGES})
+# The preinstalled cross-promotion catalogue, beside its icons.
+set(VELMORA_CATALOGUE ${VELMORA_DATA_DIR}/IconsForOtherGames/moregames.xml)
+add_custom_command(
+  OUTPUT ${VELMORA_CATALOGUE}
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${VELMORA_CONTENT_DIR}/catalogue/moregames.xml ${VELMORA_CATALOGUE}
+  DEPENDS ${VELMORA_CONTENT_DIR}/catalogue/moregames.xml
+  COMMENT "Copying the preinstalled catalogue"
+  VERBATIM)
+add_custom_target(velmora_content DEPENDS ${VELMORA_DOCUMENT_SOURCES} ${VELMORA_PACKAGES} ${VELMORA_CATALOGUE})
 
 target_sources(velmora PRIVATE ${VELMORA_DOCUMENT_SOURCES})
 add_dependencies(velmora velmora_content)

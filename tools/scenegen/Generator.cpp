@@ -82,6 +82,14 @@ int Generator::generate(const fs::path& codeDir, const fs::path& dataDir) {
         }
         written += writeIfChanged(dataDir / path, vepPackage(assets));
     }
+    for (const PictureFileList& list : _content.pictureFiles)
+        for (const PictureFile& f : list.files) {
+            Painter painter(_content, &list.scope);
+            auto w = static_cast<int>(std::ceil(f.width)), h = static_cast<int>(std::ceil(f.height));
+            Surface s = painter.render(f.picture, f.args, w, h, f.where);
+            const std::string ext = fs::path(f.path).extension().string();
+            written += writeIfChanged(dataDir / f.path, ext == ".png" ? encodePng(s.get()) : encodeColorJpeg(s.get()));
+        }
     return written;
 }
 

@@ -96,8 +96,24 @@ struct FamilyOfFamilies {
     std::vector<std::string> collections; // the per-parent collection fields in ascending parent number
 };
 
+// A picture written as a loose file under the data directory (a line of a `*.files` list).
+struct PictureFile {
+    Where where;
+    std::string path; // relative to the data directory; .jpg/.jpeg are written as JPEG, .png as PNG
+    double width = 0, height = 0;
+    std::string picture;
+    std::map<std::string, std::string> args;
+};
+
+struct PictureFileList {
+    Where where;
+    std::vector<PictureFile> files;
+    Document scope; // the list's own colours and pictures, held as a document holds them
+};
+
 struct Content {
     std::vector<Document> documents;
+    std::vector<PictureFileList> pictureFiles;
     std::map<std::string, Picture> props; // named pictures shared by every document
     Palette palette;
     std::optional<std::map<std::string, std::string>> englishText;

@@ -483,6 +483,61 @@ void parseProps(const std::string& text, const std::string& file, Content& conte
     }
 }
 
+PictureFileList parsePictureFiles(const std::string& text, const std::string& file) {
+    PictureFileList list;
+    list.where = {file, 1};
+    auto lines = readLines(text, file);
+    for (size_t n = 0; n < lines.size();) {
+        const RawLine& line = lines[n];
+        if (line.indent > 0) fail(line.where, "unexpected indented line");
+        const auto& t = line.tokens;
+        if (t[0] == "picture") {
+            n = readPicture(lines, n, list.scope.pictures, nullptr);
+            continue;
+        }
+        ++n;
+        if (t[0] == "color") {
+            readColor(line, list.scope.palette);
+            continue;
+        }
+        if (t[0] != "file") fail(line.where, "a files list holds `file`, `color` and `picture` lines only");
+        if (t.size() < 2) fail(line.where, "expected `file PATH size W H draw PICTURE [k=v ...]`");
+        PictureFile f;
+        f.where = line.where;
+        f.path = t[1];
+        const std::filesystem::path path(f.path);
+        bool plain = path.is_relative() && !f.path.empty() && f.path.find('\\') == std::string::npos;
+        for (const auto& part : path) plain = plain && !part.empty() && part != "." && part != "..";
+        if (!plain) fail(line.where, "`" + f.path + "` is not a relative path inside the data directory");
+        const std::string ext = path.extension().string();
+        if (ext != ".jpg" && ext != ".jpeg" && ext != ".png")
+            fail(line.where, "a picture file ends in .jpg, .jpeg or .png, got `" + f.path + "`");
+        std::set<std::string> seen;
+        for (size_t i = 2; i < t.size();) {
+            const std::string key = t[i++];
+            if (!seen.insert(key).second) fail(line.where, "`" + key + "` is given twice");
+            if (key == "size") {
+                f.width = number(t, i, line.where, key);
+                f.height = number(t, i, line.where, key);
+                if (f.width <= 0 || f.height <= 0) fail(line.where, "a size must be positive");
+            } else if (key == "draw") {
+                f.picture = word(t, i, line.where, key);
+                while (i < t.size() && t[i].find('=') != std::string::npos && t[i].find('=') > 0) {
+                    auto eq = t[i].find('=');
+                    f.args[t[i].substr(0, eq)] = t[i].substr(eq + 1);
+                    ++i;
+                }
+            } else {
+                fail(line.where, "unknown attribute `" + key + "`");
+            }
+        }
+        if (f.width <= 0) fail(line.where, "a picture file needs `size W H`");
+        if (f.picture.empty()) fail(line.where, "a picture file needs `draw PICTURE`");
+        list.files.push_back(std::move(f));
+    }
+    return list;
+}
+
 void validateContent(const Content& content) {
     // The ids each package's objects make: reuse stays within the package (the level).
     std::map<std::string, std::set<std::string>> made;
@@ -508,6 +563,15 @@ void validateContent(const Content& content) {
                 fail(o.where, "text key `" + o.text + "` is not in content/text/English.yaml");
         }
     }
+    std::map<std::string, Where> written;
+    for (const PictureFileList& list : content.pictureFiles)
+        for (const PictureFile& f : list.files) {
+            if (!list.scope.pictures.count(f.picture) && !content.props.count(f.picture))
+                fail(f.where, "no picture or prop named `" + f.picture + "`");
+            auto [first, fresh] = written.emplace(f.path, f.where);
+            if (!fresh) fail(f.where, "`" + f.path + "` is already written by " + first->second.file + ":" +
+                                          std::to_string(first->second.line));
+        }
 }
 
 std::map<std::string, std::string> parseSimpleYaml(const std::string& text) {
@@ -557,19 +621,24 @@ Content loadContent(const std::filesystem::path& contentPath) {
     namespace fs = std::filesystem;
     const fs::path contentDir = fs::weakly_canonical(fs::absolute(contentPath));
     Content content;
-    std::vector<fs::path> props, layouts;
+    std::vector<fs::path> props, layouts, fileLists;
     if (fs::is_directory(contentDir / "props"))
         for (auto& e : fs::directory_iterator(contentDir / "props"))
             if (e.path().extension() == ".props") props.push_back(e.path());
     if (fs::is_directory(contentDir / "layouts"))
         for (auto& e : fs::recursive_directory_iterator(contentDir / "layouts"))
             if (e.path().extension() == ".layout") layouts.push_back(e.path());
+    if (fs::is_directory(contentDir))
+        for (auto& e : fs::recursive_directory_iterator(contentDir))
+            if (e.path().extension() == ".files") fileLists.push_back(e.path());
+    std::sort(fileLists.begin(), fileLists.end());
     std::sort(props.begin(), props.end());
     std::sort(layouts.begin(), layouts.end());
     auto shown = [&](const fs::path& p) { return fs::relative(p, contentDir.parent_path()).generic_string(); };
     for (auto& p : props) parseProps(readFile(p), shown(p), content);
     for (auto& p : layouts)
         content.documents.push_back(parseLayout(readFile(p), shown(p), p.parent_path().filename().string()));
+    for (auto& p : fileLists) content.pictureFiles.push_back(parsePictureFiles(readFile(p), shown(p)));
     fs::path english = contentDir / "text" / "English.yaml";
     if (fs::exists(english)) content.englishText = parseSimpleYaml(readFile(english));
     validateContent(content);

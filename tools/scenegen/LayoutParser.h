@@ -16,10 +16,14 @@ Document parseLayout(const std::string& text, const std::string& file, const std
 // A props file: colours and pictures that every document may use.
 void parseProps(const std::string& text, const std::string& file, Content& content);
 
+// A `*.files` list: loose picture files, with the colours and pictures they use. Throws LayoutError.
+PictureFileList parsePictureFiles(const std::string& text, const std::string& file);
+
 // Checks across documents: reused asset ids, text keys.
 void validateContent(const Content& content);
 
-// Reads content/layouts/<level>/<Name>.layout, content/props/*.props and content/text/English.yaml.
+// Reads content/layouts/<level>/<Name>.layout, content/props/*.props, content/**/*.files and
+// content/text/English.yaml.
 Content loadContent(const std::filesystem::path& contentDir);
 
 std::vector<Family> families(const Document& document);

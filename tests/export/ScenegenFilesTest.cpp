@@ -1,0 +1,63 @@
+#include "scenegen/Generator.h"
+#include "scenegen/LayoutParser.h"
+#include "scenegen/Packages.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+using namespace scenegen;
+
+TEST(ScenegenFiles, LooseFilesAreWrittenUnderTheDataDirectoryInTheFormatOfTheirName) {
+    Content content;
+    content.pictureFiles.push_back(parsePictureFiles("color tone #204060\n"
+                                                     "file Icons/a/Icon.jpg size 16 12 draw plate\n"
+                                                     "file Icons/a/Title.png size 8 8 draw plate c=#ff0000\n"
+                                                     "picture plate 4 4 c=tone\n  rect 0 0 4 4 fill flat $c\n",
+                                                     "t.files"));
+    EXPECT_NO_THROW(validateContent(content));
+    const auto data = std::filesystem::temp_directory_path() / "scenegen-files-test";
+    std::filesystem::remove_all(data);
+    Generator generator(content);
+    EXPECT_EQ(generator.generate(data / "code", data / "Data"), 4); // the registry's two files and the pictures
+    auto read = [&](const char* rel) {
+        std::ifstream in(data / "Data" / rel, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    EXPECT_EQ(read("Icons/a/Icon.jpg").substr(0, 2), "\xFF\xD8");
+    EXPECT_EQ(read("Icons/a/Title.png").substr(1, 3), "PNG");
+    EXPECT_EQ(generator.generate(data / "code", data / "Data"), 0);
+    std::filesystem::remove_all(data);
+}
+
+TEST(ScenegenFiles, BrokenListsNameTheirLine) {
+    struct Case {
+        std::string text;
+        int line;
+        std::string message;
+    } cases[] = {
+        {"file ../x.jpg size 1 1 draw p\n", 1, "is not a relative path inside the data directory"},
+        {"file /x.jpg size 1 1 draw p\n", 1, "is not a relative path inside the data directory"},
+        {"file a/x.gif size 1 1 draw p\n", 1, "ends in .jpg, .jpeg or .png"},
+        {"file a/x.jpg draw p\n", 1, "needs `size W H`"},
+        {"file a/x.jpg size 1 1 at 0 0 draw p\n", 1, "unknown attribute `at`"},
+        {"# two\nfile a/x.jpg size 1 1 draw p\nfile a/x.jpg size 2 2 draw p\n", 3, "already written by t.files:2"},
+        {"file a/x.jpg size 1 1 draw nowhere\n", 1, "no picture or prop named `nowhere`"},
+        {"image a at 0 0\n", 1, "holds `file`, `color` and `picture` lines only"},
+    };
+    for (const Case& c : cases) {
+        try {
+            Content content;
+            content.pictureFiles.push_back(parsePictureFiles(c.text + "picture p\n  rect 0 0 1 1 fill flat #fff\n", "t.files"));
+            validateContent(content);
+            ADD_FAILURE() << c.message << ": no error";
+        } catch (const LayoutError& e) {
+            EXPECT_EQ(e.file, "t.files");
+            EXPECT_EQ(e.line, c.line) << c.message;
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+}

@@ -1,4 +1,5 @@
 #include "Main.h"
+#include "game/GameMain.h"
 
 #include "AdsGooglePlay.h"
 #include "SpecificsGooglePlay.h"
@@ -25,6 +26,7 @@ Main::Main() {
 
 std::shared_ptr<Main> Main::start(rt::Stage& stage) {
     rt::SoundLibrary::init();
+    GameMain::registerLevelScripts();
     auto main = std::make_shared<Main>();
     stage.addChild(main);
     return main;

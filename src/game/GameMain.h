@@ -21,6 +21,9 @@ public:
     // name of the language made active, or empty when none is.
     static std::string chooseLanguage(const std::string& code);
 
+    // Fills the room factory with every level script; explicit, so the linker keeps them all.
+    static void registerLevelScripts();
+
     static void createRoom(int roomNumber, std::function<void(RoomPtr)> onRoomReady);
     static bool doesRoomExist(int roomNumber);
     static bool doesRoomSpecialExist(int roomNumber);

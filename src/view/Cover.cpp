@@ -5,6 +5,7 @@
 #include "runtime/Tweens.h"
 #include "util/Platform.h"
 #include "view/level/LevelSelect.h"
+#include "moreGames/MoreGames.h"
 #include "view/options/Bonus.h"
 #include "view/options/MenuOptions.h"
 
@@ -31,7 +32,7 @@ Cover::Cover(Menu& menu) : ViewManager(menu) {
     auto& s = *_screen;
     registerButton(s.playButton, thenRefresh(actionAddNewViewMenu<LevelSelect>()));
     registerButton(s.bonusButton, thenRefresh(actionAddNewViewMenu<Bonus>()));
-    registerButton(s.moreGamesButton, thenRefresh({}));
+    registerButton(s.moreGamesButton, thenRefresh(actionAddNewViewMenu<MoreGames>()));
     registerButton(s.optionsButton, thenRefresh(actionAddNewViewMenu<MenuOptions>()));
     // No featured game arrives without the catalogue: the button stays invisible and opens nothing.
     registerButton(s.outNowButton);

@@ -5,6 +5,7 @@
 #include "language/Language.h"
 #include "menu/Menu.h"
 #include "save/Save.h"
+#include "moreGames/MoreGames.h"
 #include "view/Cover.h"
 #include "view/SecretRoom.h"
 
@@ -17,6 +18,7 @@ Finish::Finish(Menu& menu) : ViewManager(menu) {
     registerButton(_screen->proceedButton, [this] {
         removeMyView();
         actionAddNewViewMenu<Cover>()();
+        actionAddNewViewMenu<MoreGames>()();
     });
     registerButton(_screen->secretRoomButton, [this] {
         removeMyView();

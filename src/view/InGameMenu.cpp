@@ -8,6 +8,7 @@
 #include "util/Utility.h"
 #include "view/DiamondsTease.h"
 #include "view/SecretRoom.h"
+#include "moreGames/MoreGames.h"
 #include "view/Watch.h"
 #include "view/options/InGameOptions.h"
 
@@ -29,7 +30,7 @@ InGameMenu::InGameMenu(Menu& menu, int level) : ViewManager(menu), _level(level)
         registerButton(o.buttonDiamonds, actionAddNewViewMenu<DiamondsTease>());
     else
         registerButton(o.buttonDiamonds, actionAddNewViewMenu<SecretRoom>());
-    registerButton(o.buttonMoreGames);
+    registerButton(o.buttonMoreGames, actionAddNewViewMenu<MoreGames>());
 
     o.addEventListener(rt::events::ADDED_TO_STAGE, [this](rt::Event& e) {
         if (e.target() != _overlay) return;

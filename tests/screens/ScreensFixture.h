@@ -32,13 +32,14 @@ protected:
         store.open(path);
         Save::useStore(&store);
         Save::reset();
-        Game::unregisterAllRoomClasses();
-        for (int n : {1, 2, 3, 4, 15}) Game::registerRoomClass<FixtureRoom>("velmora.game::Room" + std::to_string(n));
-        Game::registerRoomClass<FixtureRoom>("velmora.game::RoomSpecial1");
         tp.stage().resize(1136, 720);
         menu = std::make_shared<Menu>();
         tp.stage().addChild(menu);
         settle();
+        // After start-up, which names the real level scripts.
+        Game::unregisterAllRoomClasses();
+        for (int n : {1, 2, 3, 4, 15}) Game::registerRoomClass<FixtureRoom>("velmora.game::Room" + std::to_string(n));
+        Game::registerRoomClass<FixtureRoom>("velmora.game::RoomSpecial1");
     }
     void TearDown() override {
         LevelSelect::clearCurrentRoom();

@@ -22,6 +22,7 @@
 #include "view/SecretRoom.h"
 #include "view/level/LevelButton.h"
 #include "view/level/LevelDebug.h"
+#include "moreGames/MoreGames.h"
 #include "view/options/Bonus.h"
 
 namespace velmora {
@@ -140,7 +141,7 @@ LevelSelect::LevelSelect(Menu& menu, int page) : ViewManager(menu) {
     else
         registerButton(s.secretRoomButton, actionAddNewViewMenu<SecretRoom>());
     registerButton(s.bonusButton, actionAddNewViewMenu<Bonus>());
-    registerButton(s.moreGamesButton);
+    registerButton(s.moreGamesButton, actionAddNewViewMenu<MoreGames>());
     registerButton(s.leftButton, [this] { moveToPageTransition(_page - 1); });
     registerButton(s.rightButton, [this] { moveToPageTransition(_page + 1); });
     if (s.bonusButton) s.bonusButton->setVisible(Platform::isAppStore() || Platform::isGooglePlay());

@@ -25,6 +25,10 @@ void setTaps(rt::DisplayObject& o, bool on) {
 SceneStack::SceneStack() : _container(rt::make<rt::Sprite>()) {
     setName("#sceneStack");
     _container->setName("container");
+    // Scenes are laid out in their 860 x 540 frame; the frame sits centred on the 1036 x 720 canvas
+    // whose visible part the skin cuts out, so wider screens show the scenery around the frame.
+    _container->setX((Configuration::contentWidth - Configuration::sceneWidth) / 2.0);
+    _container->setY((Configuration::contentHeight - Configuration::sceneHeight) / 2.0);
     addChild(_container);
 }
 
@@ -91,6 +95,8 @@ void SceneStack::push(const IDocumentPtr& scene, bool transparent, std::optional
         auto wrapper = rt::make<rt::Sprite>();
         auto dim = rt::make<Quad>(Configuration::contentWidth, Configuration::contentHeight, 0x000000);
         dim->setAlpha(0.54);
+        dim->setX(-_container->x());
+        dim->setY(-_container->y());
         wrapper->addChild(dim);
         wrapper->addChild(viewOf(scene));
         content = wrapper;

@@ -1,0 +1,20 @@
+// The whole game from its start-up, so any screen or room can be reached by taps and waits.
+#include "Main.h"
+#include "game/GameMain.h"
+#include "runtime/SnapshotScenes.h"
+#include "runtime/SoundLibrary.h"
+
+using namespace velmora;
+
+namespace {
+
+rt::SnapshotRegistrar game(
+    "game",
+    [](double, double) -> rt::DisplayObjectPtr {
+        rt::SoundLibrary::init();
+        GameMain::registerLevelScripts();
+        return std::make_shared<Main>();
+    },
+    {}, 100);
+
+} // namespace

@@ -12,7 +12,8 @@ namespace {
 
 std::map<std::string, std::string> defaults() {
     std::map<std::string, std::string> d = {
-        {"catalogueHost", "www.tallyvane.com"},
+        {"catalogueHost", ""}, // a deployment value: no catalogue download without one
+        {"videoSite", "https://www.youtube.com"},
         {"rateLinkGooglePlay", ""},
         {"rateLinkAmazon", ""},
         {"rateLinkAppStore", ""},

@@ -33,8 +33,6 @@ public:
     static constexpr std::size_t MAX_GAMES = 64;
     static constexpr std::size_t MAX_ID_LENGTH = 64;
 
-    // Where the root view synchronises from.
-    static inline std::string catalogueBaseUrl; // set from the publisher settings; empty: no download
     static inline long connectTimeoutMs = 10000;
     static inline long requestTimeoutMs = 30000;
 

@@ -2,8 +2,11 @@
 
 #include "documents/Menu/CoverScreen.h"
 #include "menu/Menu.h"
+#include "moreGames/GameIconManager.h"
+#include "moreGames/GameIconManagerEvent.h"
 #include "runtime/Tweens.h"
 #include "util/Platform.h"
+#include "util/Utility.h"
 #include "view/level/LevelSelect.h"
 #include "moreGames/MoreGames.h"
 #include "view/options/Bonus.h"
@@ -29,13 +32,13 @@ const bool hooksInstalled = [] {
 Cover::Cover(Menu& menu) : ViewManager(menu) {
     auto document = std::make_shared<CoverScreen>(menu.menuPackage());
     _screen = document.get();
+    _document = document;
     auto& s = *_screen;
     registerButton(s.playButton, thenRefresh(actionAddNewViewMenu<LevelSelect>()));
     registerButton(s.bonusButton, thenRefresh(actionAddNewViewMenu<Bonus>()));
     registerButton(s.moreGamesButton, thenRefresh(actionAddNewViewMenu<MoreGames>()));
     registerButton(s.optionsButton, thenRefresh(actionAddNewViewMenu<MenuOptions>()));
-    // No featured game arrives without the catalogue: the button stays invisible and opens nothing.
-    registerButton(s.outNowButton);
+    registerButton(s.outNowButton, [this] { openFeaturedGame(); });
     if (s.bonusButton) s.bonusButton->setVisible(Platform::isAppStore() || Platform::isGooglePlay());
     if (s.moreGamesButton) s.moreGamesButton->setVisible(Platform::isAmazon());
     if (s.outNowButton_icon) s.outNowButton_icon->setVisible(false);
@@ -53,6 +56,19 @@ Cover::Cover(Menu& menu) : ViewManager(menu) {
             rt::Tweens::to(v, 0.5, {{"alpha", 1}});
         });
     }
+    {
+        std::weak_ptr<CoverScreen> weak = document;
+        auto gameIcon = _gameIcon;
+        auto id = std::make_shared<rt::ListenerId>(0);
+        auto& manager = GameIconManager::shared();
+        *id = manager.addEventListener(GameIconManagerEvent::SYNC, [weak, gameIcon, id](rt::Event&) {
+            // Removing the listener destroys this closure: keep what it needs first.
+            auto document = weak;
+            auto slot = gameIcon;
+            GameIconManager::shared().removeEventListener(*id);
+            refreshFeaturedGame(document, slot);
+        });
+    }
     refreshFeaturedGame();
 }
 
@@ -63,8 +79,42 @@ ViewManager::Action Cover::thenRefresh(Action open) {
     };
 }
 
-void Cover::refreshFeaturedGame() {
-    if (_screen->outNowButton) _screen->outNowButton->setAlpha(0);
+void Cover::refreshFeaturedGame() { refreshFeaturedGame(_document, _gameIcon); }
+
+void Cover::refreshFeaturedGame(const std::weak_ptr<CoverScreen>& document,
+                                const std::shared_ptr<GameIcon::Ptr>& gameIcon) {
+    auto screen = document.lock();
+    if (!screen || !screen->outNowButton) return;
+    // A fade still running from an earlier refresh would undo the reset.
+    rt::Tweens::stop(screen->outNowButton.get(), {"alpha"});
+    screen->outNowButton->setAlpha(0);
+    GameIcon::getFeaturedGameIcon([document, gameIcon](GameIcon::Ptr game) {
+        auto s = document.lock();
+        if (!s || !game) return;
+        *gameIcon = game;
+        showFeaturedGame(*s, game);
+    });
+}
+
+void Cover::showFeaturedGame(CoverScreen& s, const GameIcon::Ptr& game) {
+    auto& button = *s.outNowButton;
+    if (auto* old = button.getChildByName(FEATURED_ICON_NAME)) button.removeChild(old);
+    if (game->icon) {
+        game->scaleIconForCoverScreen();
+        game->icon->setName(FEATURED_ICON_NAME);
+        if (s.outNowButton_icon) {
+            game->icon->setX(s.outNowButton_icon->x());
+            game->icon->setY(s.outNowButton_icon->y());
+        }
+        button.addChild(game->icon);
+    }
+    if (s.outNowButton_title) s.outNowButton_title->setText(game->titleText);
+    button.setBlendMode(rt::BlendMode::Layer);
+    rt::Tweens::to(s.outNowButton, FEATURED_FADE_SECONDS, {{"alpha", 1}});
+}
+
+void Cover::openFeaturedGame() const {
+    if (*_gameIcon) Utility::openLink((*_gameIcon)->link);
 }
 
 } // namespace velmora

@@ -1,0 +1,147 @@
+// Continuing level 1 from a stored replay of 1,000 records, against building the room fresh.
+#include "escapes/Actor.h"
+#include "escapes/Room.h"
+#include "game/Room1.h"
+#include "runtime/App.h"
+#include "runtime/LocalStore.h"
+#include "runtime/Timers.h"
+#include "save/Save.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+
+double clockMs = 0;
+
+void freshPlatform() {
+    rt::App::instance().reset();
+    clockMs = 0;
+    rt::setNow(0);
+    rt::App::instance().frame(0);
+}
+
+void advance(double ms) {
+    for (double end = clockMs + ms; clockMs < end;) {
+        clockMs += 50;
+        rt::App::instance().frame(clockMs);
+    }
+}
+
+void tap(rt::DisplayObject& o) {
+    rt::MouseEvent e(rt::events::MOUSE_UP, 0, 0);
+    o.dispatchEvent(e);
+}
+
+InteractiveSpritePtr find(const Room& room, const std::string& document, const std::string& object) {
+    for (const auto& scene : room.scenes())
+        if (scene->name() == document)
+            for (const auto& o : scene->allObjects())
+                if (o && o->name() == object) return o;
+    throw std::runtime_error("no object " + document + "." + object);
+}
+
+// Played as a player would, with time for each step: the opening lines, then the window and back
+// again, 1,000 records in all.
+const std::vector<std::uint8_t>& thousandRecords() {
+    static const std::vector<std::uint8_t> replay = [] {
+        freshPlatform();
+        auto room = std::make_shared<Room1>(nullptr, 1);
+        rt::App::instance().stage().addChild(room);
+        advance(6000);
+        int records = 0;
+        auto step = [&](const std::function<void()>& act, double waitMs = 1500) {
+            const auto before = room->replay().size();
+            act();
+            advance(waitMs);
+            if (room->replay().size() == before)
+                throw std::runtime_error("tap " + std::to_string(records + 1) + " left no record");
+            ++records;
+        };
+        // Without a language file the opening lines are fewer; a tap with no line waiting records nothing.
+        for (int i = 0; i < 2; ++i) {
+            const auto before = room->replay().size();
+            room->actor()->simulateClick();
+            advance(6000);
+            records += room->replay().size() != before;
+        }
+        const auto window = find(*room, "Room1Main", "window");
+        while (records < 1000) {
+            step([&] { tap(*window); });
+            if (records < 1000) step([&] { tap(room->backButton()); });
+        }
+        auto bytes = room->replay();
+        room->dispose();
+        rt::App::instance().stage().removeChild(room.get());
+        freshPlatform();
+        return bytes;
+    }();
+    return replay;
+}
+
+// A database of its own, so the player's progress is never touched.
+struct BenchStore {
+    fs::path dir = fs::temp_directory_path() / "velm_flow_bench";
+    rt::LocalStore store;
+    BenchStore() {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        store.open((dir / "save.db").string());
+        Save::useStore(&store);
+        Save::reset();
+    }
+    ~BenchStore() {
+        Save::useStore(nullptr);
+        store.close();
+        fs::remove_all(dir);
+    }
+};
+
+void BM_BuildRoom1Fresh(benchmark::State& state) {
+    freshPlatform();
+    for (auto _ : state) {
+        auto room = std::make_shared<Room1>(nullptr, 1);
+        rt::App::instance().stage().addChild(room);
+        benchmark::DoNotOptimize(room.get());
+        room->dispose();
+        rt::App::instance().stage().removeChild(room.get());
+    }
+}
+BENCHMARK(BM_BuildRoom1Fresh)->Unit(benchmark::kMillisecond);
+
+// As the level flow continues a level: the replay read from the store, a fresh room on the stage,
+// the playback, and the one write of the whole replay when it ends.
+void BM_ContinueRoom1FromStore(benchmark::State& state) {
+    const auto& replay = thousandRecords();
+    BenchStore bench;
+    Save::storeRoomReplay(1, replay);
+    freshPlatform();
+    for (auto _ : state) {
+        auto stored = Save::getRoomReplayData(1);
+        auto room = std::make_shared<Room1>(nullptr, 1);
+        rt::App::instance().stage().addChild(room);
+        room->loadFromReplay(*stored);
+        Save::storeRoomReplay(1, room->replay());
+        if (room->replay() != replay) {
+            state.SkipWithError("the playback differs from the recording");
+            break;
+        }
+        room->dispose();
+        rt::App::instance().stage().removeChild(room.get());
+    }
+    state.counters["records"] = 1000;
+    state.counters["bytes"] = static_cast<double>(replay.size());
+}
+BENCHMARK(BM_ContinueRoom1FromStore)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace velmora

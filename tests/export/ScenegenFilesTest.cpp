@@ -1,3 +1,4 @@
+#include "support/TempPath.h"
 #include "scenegen/Generator.h"
 #include "scenegen/LayoutParser.h"
 #include "scenegen/Packages.h"
@@ -19,7 +20,7 @@ TEST(ScenegenFiles, LooseFilesAreWrittenUnderTheDataDirectoryInTheFormatOfTheirN
                                                      "picture plate 4 4 c=tone\n  rect 0 0 4 4 fill flat $c\n",
                                                      "t.files"));
     EXPECT_NO_THROW(validateContent(content));
-    const auto data = std::filesystem::temp_directory_path() / "scenegen-files-test";
+    const auto data = std::filesystem::path(velmora::test::uniqueTempPath("scenegen-files-test"));
     std::filesystem::remove_all(data);
     Generator generator(content);
     EXPECT_EQ(generator.generate(data / "code", data / "Data"), 4); // the registry's two files and the pictures

@@ -1,3 +1,4 @@
+#include "support/TempPath.h"
 #include "documents/Menu/MoreGamesScreen.h"
 #include "moreGames/GameIcon.h"
 #include "moreGames/MoreGames.h"
@@ -19,7 +20,7 @@ protected:
     std::optional<std::string> oldXdg;
 
     void SetUp() override {
-        storage = ::testing::TempDir() + "more_games_storage";
+        storage = velmora::test::uniqueTempPath("more_games_storage");
         std::filesystem::remove_all(storage);
         std::filesystem::create_directories(storage);
         if (const char* old = std::getenv("XDG_DATA_HOME")) oldXdg = old;

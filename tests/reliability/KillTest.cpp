@@ -1,5 +1,6 @@
 // The game killed right after a tap in a room keeps that tap: started again, its continued room
 // shows the same state.
+#include "support/TempPath.h"
 #include "Main.h"
 #include "documents/Menu/CoverScreen.h"
 #include "documents/Menu/LevelButtonView.h"
@@ -214,7 +215,7 @@ std::vector<std::string> lines(const std::string& text) {
 }
 
 TEST(KillTest, ATapInLevelOneSurvivesASigkillAndContinuesToTheSameState) {
-    const std::string storage = ::testing::TempDir() + "kill_test_storage";
+    const std::string storage = velmora::test::uniqueTempPath("kill_test_storage");
     fs::remove_all(storage);
     fs::create_directories(storage);
 

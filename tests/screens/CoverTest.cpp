@@ -1,3 +1,4 @@
+#include "support/TempPath.h"
 #include "documents/Menu/CoverScreen.h"
 #include "moreGames/GameIconManager.h"
 #include "moreGames/GameIconManagerEvent.h"
@@ -23,7 +24,7 @@ protected:
     std::optional<std::string> oldXdg;
 
     void SetUp() override {
-        storage = ::testing::TempDir() + "cover_storage";
+        storage = velmora::test::uniqueTempPath("cover_storage");
         fs::remove_all(storage);
         fs::create_directories(storage);
         if (const char* old = std::getenv("XDG_DATA_HOME")) oldXdg = old;

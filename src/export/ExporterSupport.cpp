@@ -5,6 +5,7 @@
 #include "util/packageFormats/MaskedBitmapData.h"
 
 #include <cmath>
+#include <map>
 #include <cstdio>
 
 namespace velmora {
@@ -61,9 +62,8 @@ std::shared_ptr<rt::Bitmap> bitmapFromPackage(const std::shared_ptr<IPackage>& p
     return package->createBitmap(assetId);
 }
 
-rt::TexturePtr embeddedTexture(const EmbeddedImage* bitmapClass, const EmbeddedImage* maskClass,
-                               const std::string& name) {
-    if (!bitmapClass && !maskClass) return nullptr;
+rt::TexturePtr decodeEmbedded(const EmbeddedImage* bitmapClass, const EmbeddedImage* maskClass,
+                              const std::string& name) {
     rt::Image color;
     if (bitmapClass) {
         color = rt::decodeImage(bitmapClass->data, bitmapClass->size, name + "_embed");
@@ -75,6 +75,18 @@ rt::TexturePtr embeddedTexture(const EmbeddedImage* bitmapClass, const EmbeddedI
     MaskedBitmapData masked(bitmapClass ? &color : nullptr, mask);
     if (masked.empty()) return nullptr;
     return std::make_shared<rt::Texture>(rt::Image(std::move(masked)));
+}
+
+// Every room builds the same built-in views again; while one of them lives, the next reuses its pictures.
+rt::TexturePtr embeddedTexture(const EmbeddedImage* bitmapClass, const EmbeddedImage* maskClass,
+                               const std::string& name) {
+    if (!bitmapClass && !maskClass) return nullptr;
+    static std::map<std::pair<const EmbeddedImage*, const EmbeddedImage*>, std::weak_ptr<rt::Texture>> cache;
+    auto& slot = cache[{bitmapClass, maskClass}];
+    if (auto texture = slot.lock(); texture && !texture->disposed()) return texture;
+    rt::TexturePtr texture = decodeEmbedded(bitmapClass, maskClass, name);
+    slot = texture;
+    return texture;
 }
 
 } // namespace

@@ -165,6 +165,30 @@ TEST_F(LockPuzzleTest, SequenceLockFinishesAndItsBlinksReplayDark) {
     EXPECT_FALSE(ReplayHarness::find(*trip.live, "VocabMain.button2")->mouseEnabled());
 }
 
+TEST_F(LockPuzzleTest, LiveBlinksRiseToTheStartAlphaRestartOnAPressAndEndDark) {
+    auto room = std::make_shared<VocabRoom>();
+    Room::Sprites buttons, blinks;
+    for (int i = 0; i < 2; ++i) buttons.push_back(room->main->add("button" + std::to_string(i)));
+    for (int i = 0; i < 2; ++i) blinks.push_back(room->main->add("blink" + std::to_string(i), 0, 0, 40, 40, false));
+    blinks[0]->setStartAlpha(0.8);
+    room->actionSequenceLock(buttons, {1, 1}, nullptr, nullptr, blinks);
+    room->start();
+    tp.stage().addChild(room);
+    harness.settle();
+    TestPlatform::tap(*buttons[0]);
+    tp.advance(200, 10); // halfway up: linear, toward the start alpha
+    EXPECT_NEAR(blinks[0]->alpha(), 0.4, 0.05);
+    TestPlatform::tap(*buttons[0]); // the running blink ends; a new one starts from 0
+    EXPECT_EQ(blinks[0]->alpha(), 0);
+    tp.advance(400, 10);
+    EXPECT_NEAR(blinks[0]->alpha(), 0.8, 0.05);
+    harness.settle();
+    EXPECT_TRUE(blinks[0]->enabled());
+    EXPECT_TRUE(blinks[0]->visible());
+    EXPECT_EQ(blinks[0]->alpha(), 0);
+    EXPECT_FALSE(blinks[1]->enabled());
+}
+
 TEST_F(LockPuzzleTest, BlinksThatStayVisibleLightOnlyTheLastPressedSilently) {
     auto room = std::make_shared<VocabRoom>();
     Room::Sprites buttons, blinks;

@@ -23,6 +23,47 @@ constexpr bool invocableWithPrefix() {
     }(std::make_index_sequence<N>{});
 }
 
+// The declared parameters of a callable, where its type tells them (not for generic lambdas).
+template <class T, class = void>
+struct Signature : std::false_type {};
+template <class R, class... P>
+struct Signature<R (*)(P...), void> : std::true_type {
+    using Params = std::tuple<P...>;
+};
+template <class R, class C, class... P>
+struct Signature<R (C::*)(P...), void> : std::true_type {
+    using Params = std::tuple<P...>;
+};
+template <class R, class C, class... P>
+struct Signature<R (C::*)(P...) const, void> : std::true_type {
+    using Params = std::tuple<P...>;
+};
+template <class R, class C, class... P>
+struct Signature<R (C::*)(P...) noexcept, void> : std::true_type {
+    using Params = std::tuple<P...>;
+};
+template <class R, class C, class... P>
+struct Signature<R (C::*)(P...) const noexcept, void> : std::true_type {
+    using Params = std::tuple<P...>;
+};
+template <class T>
+struct Signature<T, std::enable_if_t<std::is_class_v<T>, std::void_t<decltype(&T::operator())>>>
+    : Signature<decltype(&T::operator())> {};
+
+// Calls f with exactly its declared parameters: the first of args, then null (value-initialised)
+// for the missing ones, never the parameters' defaults.
+template <class F, class Tuple>
+void callWithDeclared(F& f, Tuple& args) {
+    using Params = typename Signature<std::decay_t<F>>::Params;
+    constexpr std::size_t n = std::tuple_size_v<Params>;
+    constexpr std::size_t given = std::tuple_size_v<Tuple> < n ? std::tuple_size_v<Tuple> : n;
+    [&]<std::size_t... I, std::size_t... J>(std::index_sequence<I...>, std::index_sequence<J...>) {
+        std::tuple<std::decay_t<std::tuple_element_t<given + J, Params>>...> missing{};
+        std::invoke(f, std::get<I>(args)...,
+                    static_cast<std::tuple_element_t<given + J, Params>>(std::get<J>(missing))...);
+    }(std::make_index_sequence<given>{}, std::make_index_sequence<n - given>{});
+}
+
 // Calls f with the longest prefix of args it accepts.
 template <std::size_t N, class F, class Tuple>
 void callWithPrefix(F& f, Tuple& args) {
@@ -38,8 +79,8 @@ void callWithPrefix(F& f, Tuple& args) {
 
 class Utility {
 public:
-    // Calls a callback with as many of the arguments as it takes (surplus ones are dropped);
-    // a null callback is skipped.
+    // Calls a callback with exactly the parameters it declares: surplus arguments are dropped,
+    // missing ones are null (not the defaults); a null callback is skipped.
     static void execute(const std::function<void()>& toCall) {
         if (toCall) toCall();
     }
@@ -53,7 +94,8 @@ public:
                 if (!toCall) return;
             }
             std::tuple<Args&...> tuple(args...);
-            detail::callWithPrefix<sizeof...(Args)>(toCall, tuple);
+            if constexpr (detail::Signature<D>::value) detail::callWithDeclared(toCall, tuple);
+            else detail::callWithPrefix<sizeof...(Args)>(toCall, tuple);
         }
     }
 

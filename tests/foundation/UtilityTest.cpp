@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <string>
 
 using namespace velmora;
 
@@ -33,6 +35,32 @@ TEST(UtilityExecute, CallsWithAsManyArgumentsAsTheCallbackTakes) {
     std::function<void(int)> held = [&](int v) { got = v * 2; };
     Utility::execute(held, 21);
     EXPECT_EQ(got, 42);
+}
+
+TEST(UtilityExecute, MissingArgumentsAreNullNotTheDefaults) {
+    int first = 0;
+    std::string second = "unset";
+    Utility::execute([&](int a, std::string b) { first = a, second = b; }, 5);
+    EXPECT_EQ(first, 5);
+    EXPECT_EQ(second, "");
+
+    bool received = true;
+    Utility::execute([&](bool flag = true) { received = flag; });
+    EXPECT_FALSE(received);
+
+    std::shared_ptr<int> pointer = std::make_shared<int>(1);
+    std::function<void(const std::string&, std::shared_ptr<int>)> held = [&](const std::string& a,
+                                                                            std::shared_ptr<int> p) {
+        second = a;
+        pointer = p;
+    };
+    Utility::execute(held, std::string("given"));
+    EXPECT_EQ(second, "given");
+    EXPECT_EQ(pointer, nullptr);
+
+    int generic = 0;
+    Utility::execute([&](auto v) { generic = v; }, 3, 4);
+    EXPECT_EQ(generic, 3);
 }
 
 TEST(MathUtility, ClampAndIntegerConversion) {

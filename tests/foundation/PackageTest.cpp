@@ -297,7 +297,10 @@ TEST_F(SwfPackageTest, ReadsPngAndJpgEntriesById) {
 
     SwfPackage package;
     listen(package);
+    testing::internal::CaptureStderr();
     package.load(path.string());
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(("\n" + log).find("\nLoaded " + path.string() + "\n"), std::string::npos) << log;
     EXPECT_EQ(completes, 0);
     tp.frame();
     EXPECT_EQ(completes, 1);

@@ -75,7 +75,7 @@ void SwfPackage::load(const std::string& path) {
     _loader = readLibrary(path);
     if (_loader) {
         if (cache) swfRepositoryIOS()[path] = _loader;
-        if (Configuration::debugShowLoadMessages) trace("Loaded " + path);
+        if (Configuration::debugShowLoadMessages) std::fprintf(stderr, "Loaded %s\n", path.c_str());
     } else {
         _loader = std::make_shared<Library>();
     }

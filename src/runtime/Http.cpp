@@ -32,6 +32,8 @@ struct State {
     std::map<HttpRequestId, std::unique_ptr<Request>> requests;
     // Requests refused before they started; answered on the next poll.
     std::vector<std::unique_ptr<Request>> refused;
+    // Finished requests whose callbacks are being delivered; cancelling one drops its callback.
+    std::vector<HttpRequestId> delivering;
     HttpRequestId nextId = 1;
     ListenerId frameListener = 0;
 
@@ -168,6 +170,7 @@ void Http::cancel(HttpRequestId id) {
         s.requests.erase(it);
     }
     std::erase_if(s.refused, [&](const std::unique_ptr<Request>& r) { return r->id == id; });
+    std::erase(s.delivering, id);
 }
 
 void Http::cancelAll() {
@@ -175,6 +178,7 @@ void Http::cancelAll() {
     for (auto& [id, r] : s.requests) stopTransfer(*r);
     s.requests.clear();
     s.refused.clear();
+    s.delivering.clear();
 }
 
 std::size_t Http::active() {
@@ -246,8 +250,12 @@ void Http::poll() {
         s.frameListener = 0;
     }
 
-    // Callbacks last: they may start or cancel requests.
+    // Callbacks last: they may start or cancel requests, also ones finished in this same poll.
+    for (auto& [r, response] : done) s.delivering.push_back(r->id);
     for (auto& [r, response] : done) {
+        const auto it = std::find(s.delivering.begin(), s.delivering.end(), r->id);
+        if (it == s.delivering.end()) continue;
+        s.delivering.erase(it);
         if (ownerGone(*r)) continue;
         if (r->onDone) r->onDone(response);
     }

@@ -114,6 +114,16 @@ TEST_F(HttpTest, CancelledRequestsAndGoneOwnersNeverCallBack) {
     EXPECT_EQ(rt::Http::active(), 1u);
     ASSERT_TRUE(runFramesUntil([&] { return rt::Http::active() == 0; }));
     EXPECT_EQ(calls, 0);
+
+    // Refused addresses are answered together on the next poll: the first answer cancels the second.
+    rt::HttpRequestId second = 0;
+    rt::Http::get("ftp://127.0.0.1/a", {}, [&](const rt::HttpResponse&) {
+        ++calls;
+        rt::Http::cancel(second);
+    });
+    second = rt::Http::get("ftp://127.0.0.1/b", {}, [&](const rt::HttpResponse&) { calls += 10; });
+    ASSERT_TRUE(runFramesUntil([&] { return rt::Http::active() == 0; }));
+    EXPECT_EQ(calls, 1);
 }
 
 TEST_F(HttpTest, TimeCapEndsASlowAnswer) {

@@ -26,14 +26,7 @@ public:
     // Shows the icon at 180 x 180, smoothed.
     void scaleIconForCoverScreen();
 
-    // The entry of one game of the catalogue in force; complete once its icon is decoded, which may
-    // be a later frame.
-    static void getGameIcon(const std::string& id, Callback onComplete);
-    // `quantity` games of the store build's more-games list without this game, none twice, placeholders
-    // once the list runs out; called back in order of completion. Never called for a quantity below 1.
-    static void getMoreGamesIcons(ListCallback callback, int quantity = 2);
-    // One game of the store build's featured list with its title picture, where one exists; never
-    // called back when the list is empty.
+    // The same request of GameIconManager::shared().
     static void getFeaturedGameIcon(Callback callback);
 };
 

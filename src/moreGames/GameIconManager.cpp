@@ -7,11 +7,14 @@
 #include "runtime/Timers.h"
 #include "util/Assert.h"
 #include "util/Platform.h"
+#include "util/Utility.h"
 
 #include <curl/curl.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <utility>
@@ -160,6 +163,16 @@ std::string urlPart(CURLU* u, CURLUPart part, unsigned flags = 0) {
     if (curl_url_get(u, part, &value, flags) == CURLUE_OK && value) out = value;
     curl_free(value);
     return out;
+}
+
+// Takes one id out of the candidates, uniformly at random.
+std::string takeRandom(std::vector<std::string>& candidates) {
+    const double r = Utility::random();
+    auto index = static_cast<std::size_t>(std::floor(r * static_cast<double>(candidates.size())));
+    if (index >= candidates.size()) index = candidates.size() - 1;
+    std::string id = candidates[index];
+    candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(index));
+    return id;
 }
 
 } // namespace
@@ -469,6 +482,65 @@ bool GameIconManager::saveNewCache(const DownloadedIcons& icons) {
     trace("Saving complete!");
     trace("---");
     return true;
+}
+
+void GameIconManager::getGameIcon(const std::string& id, GameIcon::Callback onComplete) const {
+    auto entry = std::make_shared<GameIcon>();
+    const auto data = gameData(id);
+    entry->link = data.link;
+    entry->titleText = data.titleText;
+    if (data.iconFile.empty()) {
+        Utility::execute(onComplete, entry);
+        return;
+    }
+    decodeStoredImage(
+        data.iconFile, ICON_SIZE_LARGE, ICON_SIZE_LARGE,
+        [entry, onComplete = std::move(onComplete)](std::shared_ptr<rt::Bitmap> bitmap) {
+            if (bitmap) {
+                bitmap->setSmoothing(true);
+                entry->icon = std::move(bitmap);
+            }
+            Utility::execute(onComplete, entry);
+        });
+}
+
+void GameIconManager::getMoreGamesIcons(GameIcon::ListCallback callback, int quantity) const {
+    if (quantity <= 0) return;
+    auto candidates = moreGamesCandidates();
+    auto result = std::make_shared<std::vector<GameIcon::Ptr>>();
+    const auto wanted = static_cast<std::size_t>(quantity);
+    auto add = [result, wanted, callback](GameIcon::Ptr entry) {
+        result->push_back(std::move(entry));
+        if (result->size() == wanted) Utility::execute(callback, *result);
+    };
+    for (int i = 0; i < quantity; ++i) {
+        if (candidates.empty())
+            add(std::make_shared<GameIcon>());
+        else
+            getGameIcon(takeRandom(candidates), add);
+    }
+}
+
+void GameIconManager::getFeaturedGameIcon(GameIcon::Callback callback) const {
+    auto candidates = featuredCandidates();
+    if (candidates.empty()) return;
+    const std::string id = takeRandom(candidates);
+    getGameIcon(id, [this, id, callback = std::move(callback)](GameIcon::Ptr entry) {
+        const auto data = gameData(id);
+        if (data.titleFile.empty()) {
+            Utility::execute(callback, entry);
+            return;
+        }
+        decodeStoredImage(
+            data.titleFile, TITLE_WIDTH, TITLE_HEIGHT,
+            [entry, callback](std::shared_ptr<rt::Bitmap> bitmap) {
+                if (bitmap) {
+                    bitmap->setSmoothing(true);
+                    entry->title = std::move(bitmap);
+                }
+                Utility::execute(callback, entry);
+            });
+    });
 }
 
 } // namespace velmora

@@ -1,5 +1,6 @@
 #pragma once
 #include "moreGames/DownloadedIcons.h"
+#include "moreGames/GameIcon.h"
 #include "runtime/DisplayObject.h"
 #include "runtime/Event.h"
 #include "runtime/Http.h"
@@ -57,6 +58,16 @@ public:
     static std::string downloadDirectory();
     static std::string downloadedCataloguePath();
     static std::string preinstalledCataloguePath();
+
+    // The entry of one game of the catalogue in force; complete once its icon is decoded, which may
+    // be a later frame.
+    void getGameIcon(const std::string& id, GameIcon::Callback onComplete) const;
+    // `quantity` games of the store build's more-games list without this game, none twice, placeholders
+    // once the list runs out; called back in order of completion. Never called for a quantity below 1.
+    void getMoreGamesIcons(GameIcon::ListCallback callback, int quantity = 2) const;
+    // One game of the store build's featured list with its title picture, where one exists; never
+    // called back when the list is empty.
+    void getFeaturedGameIcon(GameIcon::Callback callback) const;
 
     // What a screen shows for one game of the catalogue in force, defaults applied; the image
     // files are empty when neither the cache nor the asset directory has them.

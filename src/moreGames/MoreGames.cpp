@@ -2,6 +2,7 @@
 
 #include "documents/Menu/MoreGamesScreen.h"
 #include "menu/Menu.h"
+#include "moreGames/GameIconManager.h"
 #include "runtime/Tweens.h"
 #include "util/Publisher.h"
 #include "util/Utility.h"
@@ -21,7 +22,7 @@ MoreGames::MoreGames(Menu& menu) : ViewManager(menu) {
     catchTaps(screen);
 
     std::weak_ptr<MoreGamesScreen> weakScreen = _screen;
-    GameIcon::getMoreGamesIcons(
+    GameIconManager::shared().getMoreGamesIcons(
         [weakScreen, games = _gameIcons](std::vector<GameIcon::Ptr> icons) {
             *games = std::move(icons);
             auto screen = weakScreen.lock();

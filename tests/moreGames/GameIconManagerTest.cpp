@@ -322,7 +322,9 @@ TEST_F(GameIconManagerTest, StoredImagesAlwaysComplete) {
         EXPECT_EQ(image.width, c.width);
         EXPECT_EQ(image.height, c.height);
         EXPECT_TRUE(got->smoothing());
-        if (c.placeholder) EXPECT_EQ(image.pixels[0] & image.pixels[3] & image.pixels.back(), 255) << "opaque white";
+        if (c.placeholder) {
+            EXPECT_EQ(image.pixels[0] & image.pixels[3] & image.pixels.back(), 255) << "opaque white";
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include "support/TempPath.h"
 #include "documents/Menu/MoreGamesScreen.h"
 #include "moreGames/GameIcon.h"
+#include "moreGames/GameIconManager.h"
 #include "moreGames/MoreGames.h"
 #include "options/OptionsFixture.h"
 #include "runtime/Texture.h"
@@ -81,7 +82,7 @@ TEST_F(MoreGamesTest, TestBuildGetsThePlaceholderAtOnce) {
 
 TEST_F(MoreGamesTest, OneCandidateAndTheDefaultQuantityGivesTheGameAndAPlaceholder) {
     std::vector<GameIcon::Ptr> got;
-    GameIcon::getMoreGamesIcons([&](std::vector<GameIcon::Ptr> icons) { got = std::move(icons); });
+    GameIconManager::shared().getMoreGamesIcons([&](std::vector<GameIcon::Ptr> icons) { got = std::move(icons); });
     EXPECT_TRUE(got.empty()) << "waits for the decoded one";
     settle(100);
     ASSERT_EQ(got.size(), 2u);
@@ -90,7 +91,7 @@ TEST_F(MoreGamesTest, OneCandidateAndTheDefaultQuantityGivesTheGameAndAPlacehold
     EXPECT_FALSE(allWhite(*got[1]->icon));
 
     bool called = false;
-    GameIcon::getMoreGamesIcons([&](std::vector<GameIcon::Ptr>) { called = true; }, 0);
+    GameIconManager::shared().getMoreGamesIcons([&](std::vector<GameIcon::Ptr>) { called = true; }, 0);
     settle(100);
     EXPECT_FALSE(called);
 

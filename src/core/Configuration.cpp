@@ -76,11 +76,9 @@ void store(const Setting& setting, const std::string& key, const std::string& te
             v = *b ? 1 : 0;
         } else if (auto* d = std::get_if<double>(&value)) {
             v = MathUtility::toInt32(*d);
-        } else if (setting.check == Check::Positive) {
+        } else {
             trace(key + " : \"" + text + "\" is not a number, keeping " + std::to_string(**target));
             return;
-        } else {
-            v = 0;
         }
         if (setting.check == Check::Positive && v <= 0) {
             trace(key + " : " + text + " is no size, keeping " + std::to_string(**target));

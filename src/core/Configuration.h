@@ -41,8 +41,7 @@ public:
     static void init();
     // Applies one configuration file; a missing file is no error.
     static void applyFile(const std::string& path);
-    // Applies key/value pairs; unknown keys, and sizes that are no positive number, are traced and
-    // leave the setting alone.
+    // Applies key/value pairs; unknown keys and impossible values are traced and leave the setting alone.
     static void apply(const std::map<std::string, std::string>& values);
     static void resetToDefaults();
 

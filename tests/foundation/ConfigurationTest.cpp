@@ -67,12 +67,6 @@ TEST_F(ConfigurationTest, ValuesConvertToTheSettingsType) {
     EXPECT_NE(log.find("noSuchSetting : Not found in the Configuration class!"), std::string::npos);
 }
 
-TEST_F(ConfigurationTest, AWordForAnIntegerThatIsNoSizeSetsZero) {
-    Configuration::apply({{"itemStartOffset", "below"}, {"screenWidth", "wide"}});
-    EXPECT_EQ(Configuration::itemStartOffset, 0);
-    EXPECT_EQ(Configuration::screenWidth, 0);
-}
-
 TEST_F(ConfigurationTest, ImpossibleSizesKeepTheDefault) {
     testing::internal::CaptureStderr();
     Configuration::apply({{"sceneWidth", "wide"}, {"sceneHeight", "0"}, {"gameWidth", "-960"},

@@ -77,6 +77,8 @@ void InGameMenu::diamondAnimation(double originX, double originY) {
     }
     for (const auto& shine : shines) rt::Tweens::stop(shine.get(), {}, true);
     rt::Tweens::stop(fly.get(), {}, true);
+    // Completing the move starts its fade-out: finish that too, or it would fade the new diamond.
+    rt::Tweens::stop(fly.get(), {}, true);
 
     const rt::Point local = o.buttonDiamonds->globalToLocal({originX, originY});
     fly->setX(local.x - fly->width() / 2);

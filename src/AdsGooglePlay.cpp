@@ -1,5 +1,6 @@
 #include "AdsGooglePlay.h"
 
+#include "util/Platform.h"
 #include "util/Utility.h"
 
 #include <cstdio>
@@ -13,6 +14,10 @@ void AdsGooglePlay::showInterstitial() {
 }
 
 void AdsGooglePlay::showInterstitialThen(const std::function<void()>& onComplete) {
+    if (Platform::isDevelopmentEnvironment()) {
+        Ads::showInterstitialThen(onComplete);
+        return;
+    }
     // No interstitial can ever be ready here: go on at once.
     Utility::execute(onComplete);
 }

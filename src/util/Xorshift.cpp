@@ -12,22 +12,22 @@ std::uint32_t sar(std::uint32_t v, int n) { return static_cast<std::uint32_t>(st
 } // namespace
 
 Xorshift::Xorshift(double seed) {
-    if (!std::isnan(seed)) _x ^= MathUtility::toUint32(seed);
+    if (!std::isnan(seed)) x ^= MathUtility::toUint32(seed);
     step();
 }
 
 void Xorshift::step() {
-    const std::uint32_t t = _x ^ (_x << 11);
-    _x = _y;
-    _y = _z;
-    _z = _w;
-    _w = _w ^ sar(_w, 19) ^ t ^ sar(t, 8);
-    _current = _w;
+    const std::uint32_t t = x ^ (x << 11);
+    x = y;
+    y = z;
+    z = w;
+    w = w ^ sar(w, 19) ^ t ^ sar(t, 8);
+    current = w;
 }
 
 std::uint32_t Xorshift::generateInteger() {
     step();
-    return _current;
+    return current;
 }
 
 double Xorshift::generatePercent() {

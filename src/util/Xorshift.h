@@ -10,20 +10,20 @@ public:
     explicit Xorshift(double seed = std::numeric_limits<double>::quiet_NaN());
 
     std::uint32_t generateInteger();
-    std::uint32_t lastInteger() const { return _current; }
+    std::uint32_t lastInteger() const { return current; }
     // One step, then lastPercent.
     double generatePercent();
     // (current mod 10000) / 10000.
-    double lastPercent() const { return static_cast<double>(_current % 10000u) / 10000.0; }
+    double lastPercent() const { return static_cast<double>(current % 10000u) / 10000.0; }
 
 private:
     void step();
 
-    std::uint32_t _x = 123556789u;
-    std::uint32_t _y = 362436069u;
-    std::uint32_t _z = 521288629u;
-    std::uint32_t _w = 88675123u;
-    std::uint32_t _current = 0;
+    std::uint32_t x = 123556789u;
+    std::uint32_t y = 362436069u;
+    std::uint32_t z = 521288629u;
+    std::uint32_t w = 88675123u;
+    std::uint32_t current = 0;
 };
 
 } // namespace velmora

@@ -139,6 +139,20 @@ TEST(ScenegenContent, ReusedAssetsAndTextKeysAreCheckedAcrossTheLevel) {
     EXPECT_NO_THROW(validateContent(content("text t at 0 0 size 9 9 text mMenu style Title\n", english)));
     // A text that is no key is shown as it stands.
     EXPECT_NO_THROW(validateContent(content("text t at 0 0 size 9 9 text 12 style Title\n", english)));
+
+    // A level's items are tapped in the inventory: one that is hidden or not clickable can never be used.
+    for (const char* item : {"image key at 0 0 size 1 1 draw p\n", "image key at 0 0 size 1 1 hidden clickable draw p\n"}) {
+        Content c = content("");
+        c.documents.push_back(parseLayout(std::string("document Room9Items\npackage swf Rooms/R\n") + item,
+                                          "Room9Items.layout", "R"));
+        try {
+            validateContent(c);
+            ADD_FAILURE() << item << ": no error";
+        } catch (const LayoutError& e) {
+            EXPECT_EQ(e.line, 3);
+            EXPECT_NE(std::string(e.what()).find("must be shown and clickable"), std::string::npos) << e.what();
+        }
+    }
 }
 
 TEST(ScenegenPainter, RecipesDrawAndBadStepsNameTheirLine) {

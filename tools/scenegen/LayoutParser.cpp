@@ -557,6 +557,11 @@ void validateContent(const Content& content) {
             if (o.kind == Kind::Image && !o.reusedAsset.empty() && !made[key].count(o.reusedAsset))
                 fail(o.where, "asset `" + o.reusedAsset + "` is made by no object " +
                                   (doc.packageKind == PackageKind::Embed ? "of this document" : "of " + doc.packagePath));
+            // Inventory items are tapped in their cells: a level's items must be shown and clickable.
+            bool itemsDocument = doc.name.size() > 5 && doc.name.compare(doc.name.size() - 5, 5, "Items") == 0 &&
+                                 doc.name.rfind("Room", 0) == 0;
+            if (itemsDocument && o.kind == Kind::Image && (!o.visible || !o.interactive))
+                fail(o.where, "item `" + o.name + "` must be shown and clickable");
             // Texts that are no key (a number on a button) are shown as they are; keys start with "m".
             bool looksLikeKey = o.text.size() > 1 && o.text[0] == 'm' && std::isupper(static_cast<unsigned char>(o.text[1]));
             if (o.kind == Kind::Text && looksLikeKey && content.englishText && !content.englishText->count(o.text))

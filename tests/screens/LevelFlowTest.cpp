@@ -13,6 +13,8 @@
 #include "documents/Menu/LoadSaveScreen.h"
 #include "documents/Menu/RateScreen.h"
 #include "view/level/LevelButton.h"
+#include "view/level/LevelDebug.h"
+#include "core/Configuration.h"
 
 namespace velmora::test {
 namespace {
@@ -74,6 +76,36 @@ TEST_F(LevelFlowTest, TheLastLevelAndTheSecretRoomLeadToTheFinishScreen) {
         EXPECT_EQ(LevelSelect::currentRoom()->roomNumber(), level == 666 ? 1 : 15) << "no further room";
     }
     EXPECT_TRUE(Save::getSecretRoomOpened());
+}
+
+TEST_F(LevelFlowTest, TheDebugOverlaySkipsLevelsAndDeletesTheSaveAboveTheFade) {
+    Configuration::debugMenuControls = true;
+    auto debugButton = [this](const char* caption) -> rt::DisplayObject* {
+        auto& layer = *menu->viewOverlay();
+        for (int i = 0; i < layer.numChildren(); ++i)
+            if (auto* debug = dynamic_cast<LevelDebug*>(layer.getChildAt(i))) return debug->getChildByName(caption);
+        return nullptr;
+    };
+    auto select = openLevelSelect();
+    tapLevel(*select, 0);
+    for (int frame = 0; frame < 100 && !room(); ++frame) tp.advance(16);
+    ASSERT_TRUE(room()); // shown, with the black quad still fading out
+    ASSERT_EQ(menu->viewOverlay()->numChildren(), 2);
+    EXPECT_TRUE(dynamic_cast<LevelDebug*>(menu->viewOverlay()->getChildAt(1))) << "above the black quad";
+
+    Save::addDiamondDiscovery(3);
+    TestPlatform::tap(*debugButton("Delete save"));
+    EXPECT_EQ(Save::diamondsCollected(), 0);
+    EXPECT_EQ(room()->parent(), menu->viewGame().get()) << "the room goes on";
+    TestPlatform::tap(*debugButton("Skip level"));
+    EXPECT_TRUE(Save::isLevelFinished(1));
+    settle();
+    EXPECT_EQ(LevelSelect::currentRoom()->roomNumber(), 2);
+
+    LevelSelect::showRoom(select, 15);
+    settle();
+    TestPlatform::tap(*debugButton("Skip level"));
+    EXPECT_TRUE(dynamic_cast<FinishScreen*>(topMenuView()));
 }
 
 TEST_F(LevelFlowTest, AStoredReplayOffersContinueWhichPlaysItBack) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/Configuration.h"
 #include "engine/FixtureRoom.h"
 #include "escapes/Game.h"
 #include "menu/Menu.h"
@@ -53,6 +54,7 @@ protected:
         store.close();
         removeDatabase();
         Transition::enabled = true;
+        Configuration::debugMenuControls = false;
     }
     std::string path;
     void removeDatabase() {

@@ -1,4 +1,8 @@
+#include "core/Configuration.h"
 #include "escapes/DiamondFoundEvent.h"
+#include "escapes/Actor.h"
+#include "game/GameSkin.h"
+#include "util/packageFormats/SwfPackage.h"
 #include "game/Room1.h"
 #include "language/Language.h"
 #include "runtime/Files.h"
@@ -103,6 +107,46 @@ TEST_F(Room1Test, WalkthroughFindsTheDiamondFinishesAndReplaysToTheSameState) {
     replayed->loadFromReplay(room->replay());
     harness.settle();
     EXPECT_EQ(ReplayHarness::digest(*replayed), liveDigest);
+}
+
+// A player's taps land where the objects are drawn on a real screen, through the hit test: nothing the
+// companion asks for may sit under the dialog box or out of reach.
+TEST_F(Room1Test, ThePlayerFinishesTheTutorialByTappingTheScreen) {
+    for (auto [w, h] : {std::pair{1136, 720}, std::pair{960, 540}, std::pair{1920, 1080}, std::pair{1024, 768}}) {
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+        Configuration::screenWidth = w;
+        Configuration::screenHeight = h;
+        platform.stage().resize(w, h);
+        auto package = std::make_shared<SwfPackage>();
+        package->load("Data/Rooms/Room1"); // pictures give the objects without hit areas their extent
+        auto room = std::make_shared<Room1>(package, 1);
+        room->setSkin(std::make_shared<GameSkin>());
+        int finished = 0;
+        room->addEventListener(Room::ROOM_FINISHED, [&](rt::Event&) { ++finished; });
+        platform.stage().addChild(room);
+        harness.settle();
+        auto press = [&](const std::string& step) {
+            rt::DisplayObject* target = nullptr;
+            if (step == "#back") target = &room->backButton();
+            else if (step == "#actor") target = room->actor().get();
+            else if (auto o = ReplayHarness::find(*room, step)) target = o->hitArea() ? o->hitArea() : o.get();
+            ASSERT_TRUE(target) << step;
+            rt::Rect b = target->getBounds(nullptr);
+            if (step == "#actor") b = room->actor()->getChildAt(0)->getBounds(nullptr); // the dialog box
+            const auto before = room->replay().size();
+            platform.click(b.x + b.width / 2, b.y + b.height / 2);
+            EXPECT_GT(room->replay().size(), before)
+                << step << " did not take the tap at " << b.x + b.width / 2 << ", " << b.y + b.height / 2;
+            harness.settle();
+        };
+        for (const auto& steps : {kToTheLock, kAfterTheLock})
+            for (const auto& step : steps) press(step);
+        EXPECT_EQ(finished, 1);
+        platform.stage().removeChild(room.get());
+        room->dispose();
+    }
+    Configuration::screenWidth = -1;
+    Configuration::screenHeight = -1;
 }
 
 TEST_F(Room1Test, DiamondFoundEarlierStillShowsAndLetsTheTutorialGoOn) {

@@ -77,6 +77,19 @@ rt::TexturePtr decodeEmbedded(const EmbeddedImage* bitmapClass, const EmbeddedIm
     return std::make_shared<rt::Texture>(rt::Image(std::move(masked)));
 }
 
+// Rectangles and polygons: (x, y) is the pivot itself; their fill is added by the caller.
+InteractiveSpritePtr makeShape(const std::string& documentName, int index, const std::string& name, double x,
+                               double y, bool visible, bool interactive, bool correct) {
+    auto o = rt::make<InteractiveSprite>();
+    setIdentity(*o, documentName, index, name);
+    o->setX(x);
+    o->setY(y);
+    o->setEnabledStartState(visible);
+    setClickFlags(*o, interactive);
+    o->setIsCorrect(correct);
+    return o;
+}
+
 // Every room builds the same built-in views again; while one of them lives, the next reuses its pictures.
 rt::TexturePtr embeddedTexture(const EmbeddedImage* bitmapClass, const EmbeddedImage* maskClass,
                                const std::string& name) {
@@ -134,13 +147,7 @@ InteractiveSpritePtr ExporterSupport::addQuad(const std::string& documentName, i
                                               const std::string& name, double x, double y, double width,
                                               double height, double pivotX, double pivotY, bool visible,
                                               bool interactive, bool correct) {
-    auto o = rt::make<InteractiveSprite>();
-    setIdentity(*o, documentName, index, name);
-    o->setX(x);
-    o->setY(y);
-    o->setEnabledStartState(visible);
-    setClickFlags(*o, interactive);
-    o->setIsCorrect(correct);
+    auto o = makeShape(documentName, index, name, x, y, visible, interactive, correct);
     o->graphics().beginFill(0xFFFFFF, 0);
     o->graphics().drawRect(-pivotX, -pivotY, width, height);
     o->graphics().endFill();
@@ -152,13 +159,7 @@ InteractiveSpritePtr ExporterSupport::addPolygon(const std::string& documentName
                                                  const std::string& name, double x, double y,
                                                  const std::vector<double>& points, double pivotX, double pivotY,
                                                  bool visible, bool interactive, bool correct) {
-    auto o = rt::make<InteractiveSprite>();
-    setIdentity(*o, documentName, index, name);
-    o->setX(x);
-    o->setY(y);
-    o->setEnabledStartState(visible);
-    setClickFlags(*o, interactive);
-    o->setIsCorrect(correct);
+    auto o = makeShape(documentName, index, name, x, y, visible, interactive, correct);
     if (points.size() % 2 != 0) trace("NOTE(Brannoc): polygon " + name + " has an odd number of coordinates");
     std::vector<rt::Point> shape;
     for (std::size_t i = 0; i + 1 < points.size(); i += 2) shape.push_back({points[i] - pivotX, points[i + 1] - pivotY});

@@ -17,22 +17,15 @@ namespace {
 // The preinstalled catalogue of the asset directory, with an empty download cache and no network.
 class MoreGamesTest : public OptionsTest {
 protected:
-    std::string storage;
-    std::optional<std::string> oldXdg;
+    std::optional<velmora::test::ScopedStorageDirectory> storage;
 
     void SetUp() override {
-        storage = velmora::test::uniqueTempPath("more_games_storage");
-        std::filesystem::remove_all(storage);
-        std::filesystem::create_directories(storage);
-        if (const char* old = std::getenv("XDG_DATA_HOME")) oldXdg = old;
-        setenv("XDG_DATA_HOME", storage.c_str(), 1);
+        storage.emplace("more_games_storage");
         OptionsTest::SetUp();
     }
     void TearDown() override {
         OptionsTest::TearDown();
-        if (oldXdg) setenv("XDG_DATA_HOME", oldXdg->c_str(), 1);
-        else unsetenv("XDG_DATA_HOME");
-        std::filesystem::remove_all(storage);
+        storage.reset();
     }
     static bool allWhite(const rt::Bitmap& b) {
         const auto& px = b.texture()->image().pixels;

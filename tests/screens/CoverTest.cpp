@@ -20,22 +20,15 @@ namespace fs = std::filesystem;
 // storage directory; no network.
 class CoverTest : public OptionsTest {
 protected:
-    std::string storage;
-    std::optional<std::string> oldXdg;
+    std::optional<velmora::test::ScopedStorageDirectory> storage;
 
     void SetUp() override {
-        storage = velmora::test::uniqueTempPath("cover_storage");
-        fs::remove_all(storage);
-        fs::create_directories(storage);
-        if (const char* old = std::getenv("XDG_DATA_HOME")) oldXdg = old;
-        setenv("XDG_DATA_HOME", storage.c_str(), 1);
+        storage.emplace("cover_storage");
         OptionsTest::SetUp();
     }
     void TearDown() override {
         OptionsTest::TearDown();
-        if (oldXdg) setenv("XDG_DATA_HOME", oldXdg->c_str(), 1);
-        else unsetenv("XDG_DATA_HOME");
-        fs::remove_all(storage);
+        storage.reset();
     }
 
     // A downloaded catalogue whose Google Play featured list holds `featured` (empty: no list entry).

@@ -31,12 +31,7 @@ std::shared_ptr<SwfPackage::Library> readLibrary(const std::string& path) {
         trace("cannot open asset library " + path + ": " + error);
         return nullptr;
     }
-    for (auto& [name, encoded] : archive->entries()) {
-        rt::Image image = rt::decodeImage(encoded.data(), encoded.size(), path + ":" + name);
-        std::vector<std::uint8_t>().swap(encoded);
-        if (image.empty()) continue;
-        library->emplace(name, std::make_shared<rt::Texture>(std::move(image)));
-    }
+    for (auto& [name, encoded] : archive->entries()) (*library)[name].encoded = std::move(encoded);
     return library;
 }
 
@@ -87,7 +82,15 @@ std::shared_ptr<rt::Bitmap> SwfPackage::createBitmap(const AssetId& assetId) {
         const std::string id = assetText(assetId);
         for (const char* kind : {".png", ".jpg"}) {
             auto it = _loader->find(id + kind);
-            if (it != _loader->end()) return std::make_shared<rt::Bitmap>(it->second);
+            if (it == _loader->end()) continue;
+            Asset& asset = it->second;
+            if (!asset.decoded) {
+                asset.decoded = true;
+                rt::Image image = rt::decodeImage(asset.encoded.data(), asset.encoded.size(), it->first);
+                std::vector<std::uint8_t>().swap(asset.encoded);
+                if (!image.empty()) asset.texture = std::make_shared<rt::Texture>(std::move(image));
+            }
+            if (asset.texture) return std::make_shared<rt::Bitmap>(asset.texture);
         }
     }
     return std::make_shared<rt::Bitmap>();
@@ -97,7 +100,8 @@ void SwfPackage::dispose() {
     if (_completeTimer) rt::Timers::clear(_completeTimer);
     _completeTimer = 0;
     if (Platform::isAppStore() || !_loader) return;
-    for (auto& [name, texture] : *_loader) texture->dispose();
+    for (auto& [name, asset] : *_loader)
+        if (asset.texture) asset.texture->dispose();
     _loader.reset();
 }
 

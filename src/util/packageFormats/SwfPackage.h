@@ -6,14 +6,21 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace velmora {
 
 // An asset-library package: one zip archive of pictures named by asset id.
 class SwfPackage : public IPackage {
 public:
-    // The decoded pictures of one archive, by entry name ("<assetId>.png").
-    using Library = std::map<std::string, rt::TexturePtr>;
+    // The pictures of one archive, by entry name ("<assetId>.png"), each decoded when first asked for:
+    // a package holds far more pictures than its first screen shows.
+    struct Asset {
+        std::vector<std::uint8_t> encoded;
+        rt::TexturePtr texture;
+        bool decoded = false;
+    };
+    using Library = std::map<std::string, Asset>;
 
     SwfPackage() = default;
     ~SwfPackage() override;

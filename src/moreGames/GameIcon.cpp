@@ -18,8 +18,4 @@ void GameIcon::scaleIconForCoverScreen() {
     icon->setScaleY(GameIconManager::ICON_SIZE_SMALL / height);
 }
 
-void GameIcon::getFeaturedGameIcon(Callback callback) {
-    GameIconManager::shared().getFeaturedGameIcon(std::move(callback));
-}
-
 } // namespace velmora

@@ -25,9 +25,6 @@ public:
 
     // Shows the icon at 180 x 180, smoothed.
     void scaleIconForCoverScreen();
-
-    // The same request of GameIconManager::shared().
-    static void getFeaturedGameIcon(Callback callback);
 };
 
 } // namespace velmora

@@ -7,8 +7,8 @@
 #include "runtime/Tweens.h"
 #include "util/Platform.h"
 #include "util/Utility.h"
-#include "view/level/LevelSelect.h"
 #include "moreGames/MoreGames.h"
+#include "view/level/LevelSelect.h"
 #include "view/options/Bonus.h"
 #include "view/options/MenuOptions.h"
 
@@ -88,7 +88,7 @@ void Cover::refreshFeaturedGame(const std::weak_ptr<CoverScreen>& document,
     // A fade still running from an earlier refresh would undo the reset.
     rt::Tweens::stop(screen->outNowButton.get(), {"alpha"});
     screen->outNowButton->setAlpha(0);
-    GameIcon::getFeaturedGameIcon([document, gameIcon](GameIcon::Ptr game) {
+    GameIconManager::shared().getFeaturedGameIcon([document, gameIcon](GameIcon::Ptr game) {
         auto s = document.lock();
         if (!s || !game) return;
         *gameIcon = game;

@@ -53,10 +53,13 @@ struct LayoutObject {
     int depth = 0;
 };
 
-// One drawing step of a picture recipe, kept as written; the painter reads it.
+struct Step;
+
+// One drawing step of a picture recipe as written, and typed when it names no parameters.
 struct Op {
     Where where;
     std::vector<std::string> tokens;
+    std::shared_ptr<const Step> step; // empty: read when painted, with the picture's values
 };
 
 struct Picture {

@@ -1,4 +1,6 @@
 #include "scenegen/LayoutParser.h"
+#include "scenegen/PictureScope.h"
+#include "scenegen/StepParser.h"
 
 #include <algorithm>
 #include <cctype>
@@ -141,7 +143,13 @@ size_t readPicture(const std::vector<RawLine>& lines, size_t at, std::map<std::s
             fail(head.where, "picture `" + picture.name + "` is already defined in " + other->second.where.file);
     }
     size_t next = at + 1;
-    for (; next < lines.size() && lines[next].indent > 0; ++next) picture.ops.push_back({lines[next].where, lines[next].tokens});
+    for (; next < lines.size() && lines[next].indent > 0; ++next) {
+        Op op{lines[next].where, lines[next].tokens, nullptr};
+        // Steps with parameters are read again with each use's values; their defaults must read already.
+        if (namesParameters(op.tokens)) parseStep(substituteParameters(op.tokens, picture.defaults, op.where), op.where);
+        else op.step = std::make_shared<const Step>(parseStep(op.tokens, op.where));
+        picture.ops.push_back(std::move(op));
+    }
     if (picture.ops.empty()) fail(head.where, "picture `" + picture.name + "` has no drawing steps");
     into[picture.name] = std::move(picture);
     return next;
@@ -150,7 +158,11 @@ size_t readPicture(const std::vector<RawLine>& lines, size_t at, std::map<std::s
 void readColor(const RawLine& line, Palette& palette) {
     if (line.tokens.size() != 3) fail(line.where, "expected `color NAME #rrggbb`");
     checkIdentifier(line.tokens[1], line.where, "colour");
-    palette[line.tokens[1]] = line.tokens[2];
+    const std::string& value = line.tokens[2];
+    Rgba ignored;
+    if (value[0] == '#' ? !parseHex(value.substr(1), ignored) : !std::isalpha(static_cast<unsigned char>(value[0])))
+        fail(line.where, "colour `" + line.tokens[1] + "` is `" + value + "`: write #rgb, #rrggbb, #rrggbbaa or another colour's name");
+    palette[line.tokens[1]] = value;
 }
 
 LayoutObject readObject(const RawLine& line, Kind kind) {
@@ -568,11 +580,25 @@ void validateContent(const Content& content) {
                 fail(o.where, "text key `" + o.text + "` is not in content/text/English.yaml");
         }
     }
+    // Every picture read as painting reads it: with each use's values, and unused ones with their defaults.
+    for (const Document& doc : content.documents) {
+        PictureScope scope(content, &doc);
+        for (const LayoutObject& o : doc.objects)
+            if (o.kind == Kind::Image && !o.picture.empty()) scope.check(o.picture, o.args, o.where);
+        for (const auto& [name, picture] : doc.pictures) scope.check(name, {}, picture.where);
+    }
+    PictureScope shared(content, nullptr);
+    for (const auto& [name, picture] : content.props) shared.check(name, {}, picture.where);
+    for (const PictureFileList& list : content.pictureFiles) {
+        PictureScope scope(content, &list.scope);
+        for (const auto& [name, picture] : list.scope.pictures) scope.check(name, {}, picture.where);
+    }
     std::map<std::string, Where> written;
     for (const PictureFileList& list : content.pictureFiles)
         for (const PictureFile& f : list.files) {
             if (!list.scope.pictures.count(f.picture) && !content.props.count(f.picture))
                 fail(f.where, "no picture or prop named `" + f.picture + "`");
+            PictureScope(content, &list.scope).check(f.picture, f.args, f.where);
             auto [first, fresh] = written.emplace(f.path, f.where);
             if (!fresh) fail(f.where, "`" + f.path + "` is already written by " + first->second.file + ":" +
                                           std::to_string(first->second.line));

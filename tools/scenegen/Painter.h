@@ -1,5 +1,7 @@
 #pragma once
 #include "scenegen/Layout.h"
+#include "scenegen/PictureScope.h"
+#include "scenegen/Step.h"
 
 #include <cairo.h>
 
@@ -28,11 +30,9 @@ public:
               double height, const Where& usedAt, int depth = 0) const;
 
 private:
-    const Picture& find(const std::string& name, const Where& usedAt) const;
-    void op(cairo_t* cr, const Op& step, const std::map<std::string, std::string>& values, int depth) const;
+    void paint(cairo_t* cr, const Step& step, int depth) const;
 
-    const Content& _content;
-    const Document* _document;
+    PictureScope _scope;
 };
 
 } // namespace scenegen

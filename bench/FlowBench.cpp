@@ -1,7 +1,7 @@
 // Continuing level 1 from a stored replay of 1,000 records, against building the room fresh.
 #include "escapes/Actor.h"
 #include "escapes/Room.h"
-#include "game/Room1.h"
+#include "game/levels/Room1.h"
 #include "runtime/App.h"
 #include "runtime/LocalStore.h"
 #include "runtime/Timers.h"

@@ -26,11 +26,25 @@ file(GLOB VELMORA_PROPS CONFIGURE_DEPENDS ${VELMORA_CONTENT_DIR}/props/*.props)
 file(GLOB VELMORA_ENGLISH CONFIGURE_DEPENDS ${VELMORA_CONTENT_DIR}/text/English.yaml)
 # Loose picture files (the catalogue's icons), one `file PATH ...` line each.
 file(GLOB_RECURSE VELMORA_FILE_LISTS CONFIGURE_DEPENDS ${VELMORA_CONTENT_DIR}/*.files)
-set(VELMORA_CONTENT_INPUTS ${VELMORA_LAYOUTS} ${VELMORA_PROPS} ${VELMORA_ENGLISH} ${VELMORA_FILE_LISTS})
+# Each level's sound-set table becomes a class; its ids are checked against the sound recipes.
+file(GLOB VELMORA_SOUND_SETS CONFIGURE_DEPENDS ${VELMORA_CONTENT_DIR}/sounds/sets/*.soundset)
+file(GLOB VELMORA_SOUND_RECIPE_NAMES CONFIGURE_DEPENDS ${VELMORA_CONTENT_DIR}/sounds/*.sound)
+set(VELMORA_CONTENT_INPUTS ${VELMORA_LAYOUTS} ${VELMORA_PROPS} ${VELMORA_ENGLISH} ${VELMORA_FILE_LISTS}
+  ${VELMORA_SOUND_SETS} ${VELMORA_SOUND_RECIPE_NAMES})
+# Rewritten only when files come or go, so a removed or renamed layout regenerates the registry too.
+list(JOIN VELMORA_CONTENT_INPUTS "\n" VELMORA_CONTENT_LIST)
+file(CONFIGURE OUTPUT ${VELMORA_GENERATED_DIR}/content-inputs.txt CONTENT "${VELMORA_CONTENT_LIST}\n")
+list(APPEND VELMORA_CONTENT_INPUTS ${VELMORA_GENERATED_DIR}/content-inputs.txt)
 
 set(VELMORA_DOCUMENT_SOURCES
   ${VELMORA_GENERATED_DIR}/documents/DocumentRegistry.cpp
   ${VELMORA_GENERATED_DIR}/documents/DocumentRegistry.h)
+foreach(set_file IN LISTS VELMORA_SOUND_SETS)
+  get_filename_component(name ${set_file} NAME_WE)
+  list(APPEND VELMORA_DOCUMENT_SOURCES
+    ${VELMORA_GENERATED_DIR}/sounds/${name}.cpp
+    ${VELMORA_GENERATED_DIR}/sounds/${name}.h)
+endforeach()
 set(VELMORA_PACKAGES)
 foreach(layout IN LISTS VELMORA_LAYOUTS)
   get_filename_component(name ${layout} NAME_WE)

@@ -148,6 +148,18 @@ public:
     void actionMove(const InteractiveSpritePtr& target, const IDocumentPtr& scene, Predicate predicate = {},
                     bool transparent = false, Callback onComplete = {}, Callback onPop = {},
                     bool disablesBackButton = false);
+    // actionMove with its flags named: actionMove(a, scene, {.predicate = p, .transparent = true}).
+    struct MoveOptions {
+        Predicate predicate;
+        bool transparent = false;
+        Callback onComplete;
+        Callback onPop;
+        bool disablesBackButton = false;
+    };
+    void actionMove(const InteractiveSpritePtr& target, const IDocumentPtr& scene, MoveOptions options) {
+        actionMove(target, scene, std::move(options.predicate), options.transparent, std::move(options.onComplete),
+                   std::move(options.onPop), options.disablesBackButton);
+    }
     void actionTake(const InteractiveSpritePtr& target, const InteractiveSpritePtr& itemToAdd,
                     Predicate predicate = {}, Callback onComplete = {});
     void actionExit(const InteractiveSpritePtr& target, Predicate predicate = {}, Callback onComplete = {},
@@ -163,6 +175,8 @@ public:
 
     // Makers: the callback does its work when it runs.
     Callback actionMultiple(std::vector<Callback> actions, Predicate predicate = {});
+    // Runs callback the first time it is called with the predicate passing, and never again.
+    Callback actionOnce(Callback callback, Predicate predicate = {});
     Callback actionEnable(Flippables toShow, Predicate predicate = {});
     Callback actionDisable(Flippables toHide, Predicate predicate = {});
     Callback actionToggle(Flippables toToggle, Predicate predicate = {});
@@ -204,6 +218,20 @@ public:
                                     std::vector<Callback> onChangeFrom = {},
                                     const std::string& name = "MultiCombination", Predicate predicate = {},
                                     bool animate = false);
+    struct MultiCombinationLockOptions {
+        std::vector<Callback> onChangeTo;
+        std::vector<Callback> onChangeFrom;
+        std::string name = "MultiCombination";
+        Predicate predicate;
+        bool animate = false;
+    };
+    void actionMultiCombinationLock(const Sprites& locks, const std::vector<Sprites>& combinations,
+                                    const InteractiveSpritePtr& button, std::vector<std::vector<int>> solutions,
+                                    std::vector<Callback> onSolved, MultiCombinationLockOptions options) {
+        actionMultiCombinationLock(locks, combinations, button, std::move(solutions), std::move(onSolved),
+                                   std::move(options.onChangeTo), std::move(options.onChangeFrom), options.name,
+                                   std::move(options.predicate), options.animate);
+    }
     void actionSequenceLock(const Sprites& locks, std::vector<int> combinations, Callback onSolved,
                             Predicate predicate = {}, Sprites blinks = {}, double blinkTimeMultiplier = 1,
                             bool blinkStayVisible = false);

@@ -240,6 +240,15 @@ Room::Callback Room::actionMultiple(std::vector<Callback> actions, Predicate pre
     };
 }
 
+Room::Callback Room::actionOnce(Callback callback, Predicate predicate) {
+    auto spent = std::make_shared<bool>(false);
+    return [callback = std::move(callback), predicate = std::move(predicate), spent] {
+        if (!evaluatePredicate(predicate) || *spent) return;
+        Utility::execute(callback);
+        *spent = true;
+    };
+}
+
 Room::Callback Room::actionEnable(Flippables toShow, Predicate predicate) {
     return [this, list = refs(toShow), predicate = std::move(predicate)] {
         if (!evaluatePredicate(predicate)) return;

@@ -1,7 +1,7 @@
 #include "core/Configuration.h"
 #include "escapes/Inventory.h"
 #include "game/GameSkin.h"
-#include "game/Room1.h"
+#include "game/levels/Room1.h"
 #include "support/TestPlatform.h"
 
 #include <gtest/gtest.h>

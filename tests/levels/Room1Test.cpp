@@ -3,7 +3,7 @@
 #include "escapes/Actor.h"
 #include "game/GameSkin.h"
 #include "util/packageFormats/SwfPackage.h"
-#include "game/Room1.h"
+#include "game/levels/Room1.h"
 #include "language/Language.h"
 #include "runtime/Files.h"
 #include "support/ReplayHarness.h"

@@ -6,6 +6,7 @@
 #include "scenegen/Generator.h"
 #include "scenegen/LayoutParser.h"
 #include "scenegen/Packages.h"
+#include "scenegen/SoundSets.h"
 
 #include <cstdio>
 #include <cstring>
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
     if (content.empty() || (!check && previewDoc.empty() && (out.empty() || data.empty()))) return usage();
     try {
         scenegen::Content loaded = scenegen::loadContent(content);
+        const auto soundSets = scenegen::loadSoundSets(content, loaded);
         scenegen::Generator generator(loaded);
         if (check) return 0;
         if (!previewDoc.empty()) {
@@ -67,6 +69,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         int written = generator.generate(out, data);
+        written += scenegen::writeSoundSets(soundSets, out);
         if (!stamp.empty()) scenegen::writeIfChanged(stamp, std::to_string(loaded.documents.size()) + " documents\n");
         std::printf("scenegen: %zu documents, %d files updated\n", loaded.documents.size(), written);
     } catch (const scenegen::LayoutError& e) {

@@ -1,4 +1,4 @@
-#include "game/Room1.h"
+#include "game/levels/Room1.h"
 
 #include "documents/Room1/Room1Bed.h"
 #include "documents/Room1/Room1Code.h"
@@ -42,17 +42,6 @@ Room1::Room1(IPackagePtr packageBacking, int seed) : Room(std::move(packageBacki
     auto markerBedPillow = HintMarker::create(bed->pillow);
     auto markerOpenBag = HintMarker::create(floor->code);
 
-    // Each view starts its step on the first entry only; the marks live as long as this room.
-    auto actionOnce = [](Callback callback, Predicate predicate = {}) -> Callback {
-        auto spent = std::make_shared<bool>(false);
-        return [callback = std::move(callback), predicate = std::move(predicate), spent] {
-            if (predicate && !predicate()) return;
-            if (*spent) return;
-            if (callback) callback();
-            *spent = true;
-        };
-    };
-
     auto lines = [this](const char* prefix, bool waits, std::vector<Callback> then) {
         return actionActorDeliverLines(prefix, waits, actionMultiple(std::move(then)));
     };
@@ -83,11 +72,13 @@ Room1::Room1(IPackagePtr packageBacking, int seed) : Room(std::move(packageBacki
         actionMultiple({tutorialCombineShapes}, predicateMultiple(standPieces, &Room::predicateDisabled));
 
     actionCombination(items->piece1, items->piece2, items->fixed, tutorialShapesCombined);
-    actionMove(main->bag, floor, predicateEnabled(stateVisitBag), false, actionOnce(tutorialOpenBag));
-    actionMove(main->window, window, predicateEnabled(stateWindowUnlocked), false, actionOnce(tutorialCodeFound));
-    actionMove(main->stand, stand, predicateEnabled(stateVisitStand), false, actionOnce(tutorialShapeFound));
-    actionMove(main->bed, bed, predicateEnabled(markerBed), false, actionOnce(tutorialPlacePillow));
-    actionMove(floor->code, code, {}, true, actionOnce(tutorialBagLocked));
+    actionMove(main->bag, floor, {.predicate = predicateEnabled(stateVisitBag), .onComplete = actionOnce(tutorialOpenBag)});
+    actionMove(main->window, window,
+               {.predicate = predicateEnabled(stateWindowUnlocked), .onComplete = actionOnce(tutorialCodeFound)});
+    actionMove(main->stand, stand,
+               {.predicate = predicateEnabled(stateVisitStand), .onComplete = actionOnce(tutorialShapeFound)});
+    actionMove(main->bed, bed, {.predicate = predicateEnabled(markerBed), .onComplete = actionOnce(tutorialPlacePillow)});
+    actionMove(floor->code, code, {.transparent = true, .onComplete = actionOnce(tutorialBagLocked)});
     actionFlip(floor->bagOpen, floor->boxOpen, predicateItem(items->fixed),
                actionMultiple({actionToggle({floor->pillow}), tutorialTakePillow}));
     actionTake(floor->pillow, items->pillow, {},

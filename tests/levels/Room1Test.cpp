@@ -7,10 +7,13 @@
 #include "language/Language.h"
 #include "runtime/Files.h"
 #include "support/ReplayHarness.h"
+#include "support/ScreenTaps.h"
 #include "support/TestPlatform.h"
+#include "support/WalkthroughRow.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -38,16 +41,19 @@ void useLanguage(const std::string& name) {
 
 RoomPtr makeRoom1() { return std::make_shared<Room1>(nullptr, 1); }
 
-const std::vector<std::string> kToTheLock = {"#actor", "#actor", "Room1Main.bag", "Room1Floor.code"};
-const std::vector<std::string> kAfterTheLock = {
-    "#actor", "#actor", "#back", "#back", "Room1Main.window", "#back", "Room1Main.bag", "Room1Floor.code",
-    // moon, leaf, heart, star: the tiles hanging in the window
-    "Room1Code.lock1", "Room1Code.lock2", "Room1Code.lock2", "Room1Code.lock2", "Room1Code.lock2",
-    "Room1Code.lock2", "Room1Code.lock3", "Room1Code.lock3", "Room1Code.lock3", "Room1Code.lock4",
-    "Room1Code.lock4", "#back", "Room1Main.stand", "Room1Stand.piece2", "Room1Stand.piece1", "Room1Items.piece1",
-    "Room1Items.piece2", "#back", "Room1Main.bag", "Room1Items.fixed", "Room1Floor.bagOpen", "Room1Floor.pillow",
-    "#actor", "Room1Floor.diamond", "#back", "Room1Main.bed", "Room1Items.pillow", "Room1Bed.placePillow",
-    "Room1Bed.pillow"};
+// The walkthrough row's steps, split where the bag's lock is first reached.
+struct Steps {
+    std::vector<std::string> toTheLock, afterTheLock;
+};
+Steps room1Steps() {
+    Steps out;
+    const auto row = WalkthroughRow::read("Room1");
+    if (!row) return out;
+    const auto lock = std::find(row->steps.begin(), row->steps.end(), "Room1Floor.code");
+    out.toTheLock.assign(row->steps.begin(), lock == row->steps.end() ? lock : lock + 1);
+    out.afterTheLock.assign(out.toTheLock.size() + row->steps.begin(), row->steps.end());
+    return out;
+}
 
 class Room1Test : public ::testing::Test {
 protected:
@@ -66,15 +72,13 @@ protected:
 
     TestPlatform platform;
     ReplayHarness harness{platform};
+    const Steps walk = room1Steps();
 };
 
-TEST_F(Room1Test, WalkthroughFindsTheDiamondFinishesAndReplaysToTheSameState) {
+// The walkthrough table plays the whole level; here, what its steps wait for on the way.
+TEST_F(Room1Test, EachStepWaitsForTheCompanionsLine) {
     auto room = makeRoom1();
-    std::vector<int> found;
-    int finished = 0;
-    room->addEventListener(DiamondFoundEvent::FOUND,
-                           [&](rt::Event& e) { found.push_back(static_cast<DiamondFoundEvent&>(e).id); });
-    room->addEventListener(Room::ROOM_FINISHED, [&](rt::Event&) { ++finished; });
+    ASSERT_FALSE(walk.toTheLock.empty()) << "no Room1 walkthrough row";
     platform.stage().addChild(room);
     harness.settle();
 
@@ -85,34 +89,24 @@ TEST_F(Room1Test, WalkthroughFindsTheDiamondFinishesAndReplaysToTheSameState) {
     EXPECT_EQ(room->replay().size(), before + 8);
     EXPECT_EQ(room->sceneStack()->sceneNames(), std::vector<std::string>{"Room1Main"});
 
-    play(*room, kToTheLock);
+    play(*room, walk.toTheLock);
     EXPECT_FALSE(room->backButton().visible()) << "the lock view can't be left before the code is asked for";
     play(*room, {"Room1Code.lock1"});
     EXPECT_TRUE(shown(*room, "Room1Code.lock1_s1")) << "the wheels wait for the window";
 
-    play(*room, kAfterTheLock);
-    EXPECT_EQ(found, std::vector<int>{0});
-    EXPECT_EQ(finished, 1);
+    play(*room, walk.afterTheLock);
     EXPECT_FALSE(shown(*room, "Room1Floor.code"));
     EXPECT_TRUE(shown(*room, "Room1Main.boxOpen"));
     EXPECT_TRUE(shown(*room, "Room1Bed.pillow"));
     EXPECT_TRUE(room->inventory()->items().empty());
-
-    const std::string liveDigest = ReplayHarness::digest(*room);
-    platform.stage().removeChild(room.get());
-
-    auto replayed = makeRoom1();
-    platform.stage().addChild(replayed);
-    harness.settle();
-    replayed->loadFromReplay(room->replay());
-    harness.settle();
-    EXPECT_EQ(ReplayHarness::digest(*replayed), liveDigest);
 }
 
 // A player's taps land where the objects are drawn on a real screen, through the hit test: nothing the
 // companion asks for may sit under the dialog box or out of reach.
+// companion asks for may sit under the dialog box or out of reach. The walkthrough table plays 1136 x 720.
 TEST_F(Room1Test, ThePlayerFinishesTheTutorialByTappingTheScreen) {
-    for (auto [w, h] : {std::pair{1136, 720}, std::pair{960, 540}, std::pair{1920, 1080}, std::pair{1024, 768}}) {
+    ScreenTaps taps(platform);
+    for (auto [w, h] : {std::pair{960, 540}, std::pair{1920, 1080}, std::pair{1024, 768}}) {
         SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
         Configuration::screenWidth = w;
         Configuration::screenHeight = h;
@@ -125,22 +119,12 @@ TEST_F(Room1Test, ThePlayerFinishesTheTutorialByTappingTheScreen) {
         room->addEventListener(Room::ROOM_FINISHED, [&](rt::Event&) { ++finished; });
         platform.stage().addChild(room);
         harness.settle();
-        auto press = [&](const std::string& step) {
-            rt::DisplayObject* target = nullptr;
-            if (step == "#back") target = &room->backButton();
-            else if (step == "#actor") target = room->actor().get();
-            else if (auto o = ReplayHarness::find(*room, step)) target = o->hitArea() ? o->hitArea() : o.get();
-            ASSERT_TRUE(target) << step;
-            rt::Rect b = target->getBounds(nullptr);
-            if (step == "#actor") b = room->actor()->getChildAt(0)->getBounds(nullptr); // the dialog box
-            const auto before = room->replay().size();
-            platform.click(b.x + b.width / 2, b.y + b.height / 2);
-            EXPECT_GT(room->replay().size(), before)
-                << step << " did not take the tap at " << b.x + b.width / 2 << ", " << b.y + b.height / 2;
-            harness.settle();
-        };
-        for (const auto& steps : {kToTheLock, kAfterTheLock})
-            for (const auto& step : steps) press(step);
+        for (const auto& part : {walk.toTheLock, walk.afterTheLock})
+            for (const auto& step : part) {
+                const std::string failure = taps.tap(*room, step);
+                EXPECT_TRUE(failure.empty()) << step << ": " << failure;
+                harness.settle();
+            }
         EXPECT_EQ(finished, 1);
         platform.stage().removeChild(room.get());
         room->dispose();
@@ -157,8 +141,8 @@ TEST_F(Room1Test, DiamondFoundEarlierStillShowsAndLetsTheTutorialGoOn) {
     room->markDiamondAsFound(0);
     platform.stage().addChild(room);
     harness.settle();
-    play(*room, kToTheLock);
-    play(*room, kAfterTheLock);
+    play(*room, walk.toTheLock);
+    play(*room, walk.afterTheLock);
     EXPECT_EQ(announced, 0);
     EXPECT_FALSE(shown(*room, "Room1Floor.diamond"));
     EXPECT_EQ(finished, 1) << "the bed was reached and the pillow placed";

@@ -1,0 +1,104 @@
+#include "core/Configuration.h"
+#include "escapes/DiamondFoundEvent.h"
+#include "game/GameMain.h"
+#include "language/Language.h"
+#include "support/LevelRooms.h"
+#include "support/ReplayHarness.h"
+#include "support/ScreenTaps.h"
+#include "support/TestPlatform.h"
+#include "support/WalkthroughRow.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+
+namespace velmora::test {
+namespace {
+
+class Walkthrough : public ::testing::TestWithParam<WalkthroughRow> {
+protected:
+    void SetUp() override {
+        _oldWidth = Configuration::screenWidth;
+        _oldHeight = Configuration::screenHeight;
+        Configuration::screenWidth = 1136;
+        Configuration::screenHeight = 720;
+        platform.stage().resize(1136, 720);
+        GameMain::chooseLanguage("en");
+        LevelRooms::registerLevels();
+    }
+    void TearDown() override {
+        for (auto& room : _rooms) room->dispose();
+        Language::shared().reset();
+        Configuration::screenWidth = _oldWidth;
+        Configuration::screenHeight = _oldHeight;
+    }
+    RoomPtr build(int level) {
+        std::string why;
+        auto room = LevelRooms::withPackage(level, platform, &why);
+        if (room) _rooms.push_back(room);
+        else ADD_FAILURE() << why;
+        return room;
+    }
+
+    TestPlatform platform;
+    ReplayHarness harness{platform};
+
+private:
+    std::vector<RoomPtr> _rooms;
+    int _oldWidth = -1, _oldHeight = -1;
+};
+
+// The row's steps as a player's taps at 1136 x 720, each given time for its fades; then the exit and
+// the diamonds, then the replay into a fresh build.
+TEST_P(Walkthrough, PlaysToTheExitAndReplaysToTheSameState) {
+    const WalkthroughRow& row = GetParam();
+    ASSERT_TRUE(row.error.empty()) << row.error;
+    ASSERT_TRUE(LevelRooms::exists(row.level)) << "no level script is registered for level " << row.level;
+
+    auto room = build(row.level);
+    ASSERT_TRUE(room);
+    std::vector<int> found;
+    int finished = 0;
+    room->addEventListener(DiamondFoundEvent::FOUND,
+                           [&](rt::Event& e) { found.push_back(static_cast<DiamondFoundEvent&>(e).id); });
+    room->addEventListener(Room::ROOM_FINISHED, [&](rt::Event&) { ++finished; });
+    platform.stage().addChild(room);
+    harness.settle();
+
+    ScreenTaps taps(platform);
+    for (std::size_t k = 0; k < row.steps.size(); ++k) {
+        ASSERT_EQ(finished, 0) << "the exit was reached before step " << k + 1 << " \"" << row.steps[k] << "\"";
+        const std::string failure = taps.tap(*room, row.steps[k]);
+        ASSERT_TRUE(failure.empty()) << row.name << ".walk step " << k + 1 << " \"" << row.steps[k] << "\": " << failure;
+        harness.settle();
+    }
+    if (!row.steps.empty()) {
+        EXPECT_EQ(finished, 1) << "the steps end without reaching the exit";
+        std::sort(found.begin(), found.end());
+        auto expected = row.diamonds;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(found, expected) << "diamonds found by the walk";
+    }
+
+    const std::string live = ReplayHarness::digest(*room);
+    platform.stage().removeChild(room.get());
+    auto replayed = build(row.level);
+    ASSERT_TRUE(replayed);
+    platform.stage().addChild(replayed);
+    harness.settle();
+    replayed->loadFromReplay(room->replay());
+    harness.settle();
+    EXPECT_EQ(ReplayHarness::digest(*replayed), live);
+}
+
+INSTANTIATE_TEST_SUITE_P(Walkthrough, Walkthrough, ::testing::ValuesIn(WalkthroughRow::readFolder(WalkthroughRow::folder())),
+                         [](const ::testing::TestParamInfo<WalkthroughRow>& info) {
+                             std::string name = info.param.name;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
+
+} // namespace
+} // namespace velmora::test

@@ -108,7 +108,7 @@ TEST(ScenegenLayout, BrokenLayoutsNameTheirLine) {
 TEST(ScenegenContent, ReusedAssetsAndTextKeysAreCheckedAcrossTheLevel) {
     auto content = [](const std::string& second, std::optional<std::map<std::string, std::string>> english = {}) {
         Content c;
-        c.props["p"] = Picture{"p", {"p.props", 1}, 1, 1, {}, {Op{{"p.props", 2}, {"rect", "0", "0", "1", "1", "fill", "#fff"}}}};
+        c.props["p"] = Picture{"p", {"p.props", 1}, 1, 1, {}, {Op{{"p.props", 2}, {"rect", "0", "0", "1", "1", "fill", "#fff"}, nullptr}}};
         c.documents.push_back(parseLayout("document A\npackage swf Rooms/R\nimage r8_x at 0 0 size 1 1 draw p\n", "A.layout", "R"));
         c.documents.push_back(parseLayout("document B\npackage swf Rooms/R\n" + second, "B.layout", "R"));
         c.englishText = std::move(english);

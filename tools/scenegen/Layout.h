@@ -28,6 +28,13 @@ struct Where {
     int line = 0;
 };
 
+// A line of a layout, split into tokens.
+struct LayoutLine {
+    Where where;
+    int indent = 0;
+    std::vector<std::string> tokens;
+};
+
 struct LayoutObject {
     Kind kind = Kind::Image;
     std::string name;   // full name: parent names joined with "_"

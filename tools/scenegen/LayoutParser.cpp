@@ -1,9 +1,11 @@
 #include "scenegen/LayoutParser.h"
 #include "scenegen/PictureScope.h"
+#include "scenegen/Repetition.h"
 #include "scenegen/StepParser.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <set>
@@ -85,14 +87,8 @@ std::string word(const std::vector<std::string>& tokens, size_t& i, const Where&
 
 bool isPointToken(const std::string& t) { return t.find(',') != std::string::npos; }
 
-struct RawLine {
-    Where where;
-    int indent = 0;
-    std::vector<std::string> tokens;
-};
-
-std::vector<RawLine> readLines(const std::string& text, const std::string& file) {
-    std::vector<RawLine> lines;
+std::vector<LayoutLine> readLines(const std::string& text, const std::string& file) {
+    std::vector<LayoutLine> lines;
     std::istringstream in(text);
     std::string line;
     int number = 0;
@@ -113,9 +109,9 @@ std::vector<RawLine> readLines(const std::string& text, const std::string& file)
 }
 
 // `picture NAME [W H] [param=default ...]` followed by indented drawing steps.
-size_t readPicture(const std::vector<RawLine>& lines, size_t at, std::map<std::string, Picture>& into,
+size_t readPicture(const std::vector<LayoutLine>& lines, size_t at, std::map<std::string, Picture>& into,
                    const std::map<std::string, Picture>* alsoUnique) {
-    const RawLine& head = lines[at];
+    const LayoutLine& head = lines[at];
     if (head.tokens.size() < 2) fail(head.where, "a picture needs a name: `picture NAME [W H] [param=default ...]`");
     Picture picture;
     picture.name = head.tokens[1];
@@ -155,7 +151,7 @@ size_t readPicture(const std::vector<RawLine>& lines, size_t at, std::map<std::s
     return next;
 }
 
-void readColor(const RawLine& line, Palette& palette) {
+void readColor(const LayoutLine& line, Palette& palette) {
     if (line.tokens.size() != 3) fail(line.where, "expected `color NAME #rrggbb`");
     checkIdentifier(line.tokens[1], line.where, "colour");
     const std::string& value = line.tokens[2];
@@ -165,7 +161,7 @@ void readColor(const RawLine& line, Palette& palette) {
     palette[line.tokens[1]] = value;
 }
 
-LayoutObject readObject(const RawLine& line, Kind kind) {
+LayoutObject readObject(const LayoutLine& line, Kind kind) {
     LayoutObject o;
     o.kind = kind;
     o.where = line.where;
@@ -173,7 +169,8 @@ LayoutObject readObject(const RawLine& line, Kind kind) {
     if (t.size() < 2) fail(line.where, std::string("expected `") + kindName(kind) + " NAME ...`");
     o.name = t[1];
     checkIdentifier(o.name, line.where, "object");
-    bool hasAt = false, hasVisibility = false, hasClickable = false;
+    bool hasAt = false, hasVisibility = false, hasClickable = false, hasTurn = false;
+    double turn = 0;
     std::set<std::string> seen;
     for (size_t i = 2; i < t.size();) {
         const std::string key = t[i++];
@@ -201,6 +198,9 @@ LayoutObject readObject(const RawLine& line, Kind kind) {
                 ++i;
             }
             if (o.points.size() < 6) fail(line.where, "a shape needs at least three points written as x,y");
+        } else if (key == "turn") {
+            turn = number(t, i, line.where, key);
+            hasTurn = true;
         } else if (key == "hidden" || key == "shown") {
             if (hasVisibility) fail(line.where, "give `hidden` or `shown`, not both");
             o.visible = key == "shown";
@@ -252,6 +252,16 @@ LayoutObject readObject(const RawLine& line, Kind kind) {
         if (!present) fail(line.where, std::string("a ") + kindName(kind) + " needs " + what);
     };
     forbid(kind != Kind::Shape && !o.points.empty(), "points");
+    forbid(kind != Kind::Shape && hasTurn, "`turn`");
+    if (hasTurn) {
+        // The points turn about the shape's own origin, clockwise, and land on whole pixels.
+        const double c = std::cos(turn * M_PI / 180), sn = std::sin(turn * M_PI / 180);
+        for (size_t k = 0; k + 1 < o.points.size(); k += 2) {
+            const double x = o.points[k], y = o.points[k + 1];
+            o.points[k] = std::round(x * c - y * sn) + 0.0;
+            o.points[k + 1] = std::round(x * sn + y * c) + 0.0;
+        }
+    }
     forbid(kind != Kind::Image && (!o.picture.empty() || !o.reusedAsset.empty()), "picture (`draw`, `asset`)");
     forbid(kind != Kind::Text && (!o.text.empty() || !o.style.empty()), "`text` or `style`");
     forbid(kind != Kind::Dummy && o.mouseChildren, "`takes-taps`");
@@ -402,12 +412,12 @@ std::vector<std::string> tokenize(const std::string& line, const Where& where) {
 Document parseLayout(const std::string& text, const std::string& file, const std::string& level) {
     Document doc;
     doc.level = level;
-    auto lines = readLines(text, file);
+    auto lines = expandRepetitions(readLines(text, file));
     // Each open container: its indent and object index.
     std::vector<std::pair<int, int>> open;
     bool sawPackage = false;
     for (size_t n = 0; n < lines.size();) {
-        const RawLine& line = lines[n];
+        const LayoutLine& line = lines[n];
         const std::string& head = line.tokens[0];
         bool isKind = false;
         Kind kind = kindOf(head, isKind);
@@ -483,7 +493,7 @@ Document parseLayout(const std::string& text, const std::string& file, const std
 void parseProps(const std::string& text, const std::string& file, Content& content) {
     auto lines = readLines(text, file);
     for (size_t n = 0; n < lines.size();) {
-        const RawLine& line = lines[n];
+        const LayoutLine& line = lines[n];
         if (line.indent > 0) fail(line.where, "unexpected indented line");
         if (line.tokens[0] == "picture") {
             n = readPicture(lines, n, content.props, nullptr);
@@ -500,7 +510,7 @@ PictureFileList parsePictureFiles(const std::string& text, const std::string& fi
     list.where = {file, 1};
     auto lines = readLines(text, file);
     for (size_t n = 0; n < lines.size();) {
-        const RawLine& line = lines[n];
+        const LayoutLine& line = lines[n];
         if (line.indent > 0) fail(line.where, "unexpected indented line");
         const auto& t = line.tokens;
         if (t[0] == "picture") {

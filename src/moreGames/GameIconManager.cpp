@@ -118,43 +118,13 @@ std::string existingFile(const std::string& path) {
     return fs::is_regular_file(path, ec) ? path : std::string();
 }
 
-unsigned be16(const std::uint8_t* p) { return (p[0] << 8) | p[1]; }
-std::uint32_t be32(const std::uint8_t* p) {
-    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
-}
-
-// Width and height from a PNG or JPEG header, without decoding anything.
-std::optional<std::pair<std::uint32_t, std::uint32_t>> imageSize(const std::vector<std::uint8_t>& b) {
-    static const std::uint8_t png[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    if (b.size() >= 24 && std::equal(png, png + 8, b.begin()) && std::equal(b.begin() + 12, b.begin() + 16, "IHDR"))
-        return std::pair{be32(&b[16]), be32(&b[20])};
-    if (b.size() < 4 || b[0] != 0xFF || b[1] != 0xD8) return std::nullopt;
-    std::size_t i = 2;
-    while (i + 1 < b.size()) {
-        if (b[i] != 0xFF) return std::nullopt;
-        const std::uint8_t m = b[i + 1];
-        if (m == 0xFF) {
-            ++i;
-            continue;
-        }
-        if (m == 0x01 || (m >= 0xD0 && m <= 0xD8)) {
-            i += 2;
-            continue;
-        }
-        if (m == 0xD9 || m == 0xDA || i + 4 > b.size()) return std::nullopt;
-        const unsigned len = be16(&b[i + 2]);
-        if (m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC) {
-            if (i + 9 > b.size()) return std::nullopt;
-            return std::pair{std::uint32_t(be16(&b[i + 7])), std::uint32_t(be16(&b[i + 5]))};
-        }
-        i += 2 + len;
-    }
-    return std::nullopt;
-}
-
-bool sizeAllowed(std::uint32_t w, std::uint32_t h) {
+// The header as the decoder will read it: a PNG or JPEG within the icon limit, or nothing.
+std::optional<rt::ImageHeader> iconHeader(const std::vector<std::uint8_t>& b) {
+    auto header = rt::readImageHeader(b.data(), b.size());
     const auto max = static_cast<std::uint32_t>(GameIconManager::MAX_IMAGE_SIDE);
-    return w > 0 && h > 0 && w <= max && h <= max;
+    if (!header || header->width == 0 || header->height == 0 || header->width > max || header->height > max)
+        return std::nullopt;
+    return header;
 }
 
 std::string urlPart(CURLU* u, CURLUPart part, unsigned flags = 0) {
@@ -289,11 +259,18 @@ void GameIconManager::decodeStoredImage(const std::string& file, int placeholder
             auto bytes = rt::Files::readBytes(file);
             if (!bytes || bytes->size() > MAX_IMAGE_BYTES) {
                 trace("Cannot read " + file + "; the placeholder is shown.");
-            } else if (auto size = imageSize(*bytes); !size || !sizeAllowed(size->first, size->second)) {
-                trace(file + " is no PNG or JPEG image of at most 2048 x 2048 pixels; the placeholder is shown.");
+            } else if (auto header = iconHeader(*bytes); !header) {
+                trace(file + " is no PNG or JPEG image of at most 2048 x 2048 pixels; it is removed and the placeholder is shown.");
+                std::error_code ec;
+                fs::remove(file, ec);
             } else {
-                image = rt::decodeImage(bytes->data(), bytes->size(), file);
-                if (image.empty()) trace("Cannot decode " + file + "; the placeholder is shown.");
+                image = rt::decodeImage(bytes->data(), bytes->size(), file, header->format);
+                if (image.empty()) {
+                    // A cached icon that cannot be decoded would fail again at every start.
+                    trace("Cannot decode " + file + "; it is removed and the placeholder is shown.");
+                    std::error_code ec;
+                    fs::remove(file, ec);
+                }
             }
             auto bitmap = image.empty() ? placeholder(placeholderWidth, placeholderHeight)
                                         : std::make_shared<rt::Bitmap>(std::make_shared<rt::Texture>(std::move(image)), true);
@@ -388,8 +365,8 @@ void GameIconManager::downloadNext(const std::shared_ptr<Run>& run) {
                 auto run = weak.lock();
                 if (!run || run != _run) return;
                 if (!response.ok) return fail(response.error);
-                if (auto size = imageSize(response.body); size && !sizeAllowed(size->first, size->second))
-                    return fail("Image at " + address + " is larger than 2048 x 2048 pixels.");
+                if (!iconHeader(response.body))
+                    return fail("Image at " + address + " is no PNG or JPEG image of at most 2048 x 2048 pixels.");
                 trace("Downloaded " + address + ".");
                 then(run, response.body);
             },

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,28 @@ struct Image {
     }
 };
 
-// Decoding and encoding (implemented on SDL_image). Failures give an empty image and a trace.
-Image decodeImage(const std::uint8_t* data, std::size_t size, const std::string& what = {});
+enum class ImageFormat { Unknown, Png, Jpeg };
+
+struct ImageHeader {
+    ImageFormat format = ImageFormat::Unknown;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+};
+
+// Larger pictures are refused before decoding: no picture of the game comes near these.
+constexpr std::uint32_t MAX_DECODED_SIDE = 8192;
+constexpr std::uint64_t MAX_DECODED_PIXELS = 4096ull * 4096ull;
+
+// The format and size a PNG or JPEG header declares, read without decoding; nothing for anything else.
+std::optional<ImageHeader> readImageHeader(const std::uint8_t* data, std::size_t size);
+// The format a file or entry name says: ".png", ".jpg" or ".jpeg" (any case).
+ImageFormat imageFormatOfName(const std::string& name);
+
+// Decoding and encoding (implemented on SDL_image). Only PNG and JPEG are decoded, each by its own decoder,
+// after its header was read and its size checked against the caps; with an expected format, data of
+// another format is refused. Failures give an empty image and a trace.
+Image decodeImage(const std::uint8_t* data, std::size_t size, const std::string& what = {},
+                  ImageFormat expected = ImageFormat::Unknown);
 Image loadImageFile(const std::string& path);
 bool savePng(const Image& image, const std::string& path);
 std::vector<std::uint8_t> encodePng(const Image& image);

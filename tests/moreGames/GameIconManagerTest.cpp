@@ -177,7 +177,9 @@ TEST_F(GameIconManagerTest, SyncAgainstTheServer) {
         {"damaged stored catalogue", catalogue(1, 2, game("a", "icons/a.png")), "<Tallyvane><Version>9</Vers", true,
          {{"a/Icon.jpg", "icons/a.png"}}, {}, {"Old version: 0"}},
         {"oversized picture", catalogue(1, 2, game("a", "icons/huge.png")), std::nullopt, false, {}, {"a"},
-         {"larger than 2048 x 2048"}},
+         {"no PNG or JPEG image of at most 2048 x 2048"}},
+        {"picture of another format", catalogue(1, 2, game("a", "icons/svg.png")), std::nullopt, false, {}, {"a"},
+         {"no PNG or JPEG image of at most 2048 x 2048"}},
         {"too many games", catalogue(1, 2, many), std::nullopt, false, {}, {"g0"}, {"more than 64 games"}},
         {"not XML", "this is <not xml", OLD, false, {{"old/Icon.jpg", ""}}, {}, {"not well-formed XML"}},
         {"no games", catalogue(2, 2, ""), OLD, true, {{"keep/Icon.jpg", ""}}, {"old"}, {"Saved moregames.xml."}},
@@ -192,6 +194,7 @@ TEST_F(GameIconManagerTest, SyncAgainstTheServer) {
         serve("icons/old.png", png(4, 4));
         serve("titles/a.png", png(5, 2));
         serve("icons/huge.png", hugePngHeader());
+        serve("icons/svg.png", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"30000\" height=\"30000\"/>");
         if (c.stored) {
             write(cache(c.fileName), *c.stored);
             write(cache("old/Icon.jpg"), "old");
@@ -305,12 +308,15 @@ TEST_F(GameIconManagerTest, StoredImagesAlwaysComplete) {
     write(cache("good.png"), png(7, 5));
     write(cache("garbage.jpg"), "not a picture at all");
     write(cache("huge.png"), hugePngHeader());
+    // Reads as a 257 x 257 JPEG to the size check; an SVG follows.
+    write(cache("disguised.jpg"), std::string("\xFF\xD8\xFF\xC0\x00\x11\x08\x01\x01\x01\x01", 11) +
+                                      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"30000\" height=\"30000\"/>");
     struct Case {
         const char* file;
         int width, height;
         bool placeholder;
     } cases[] = {{"good.png", 7, 5, false}, {"garbage.jpg", 256, 256, true}, {"huge.png", 256, 256, true},
-                 {"missing.png", 256, 256, true}};
+                 {"disguised.jpg", 256, 256, true}, {"missing.png", 256, 256, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         std::shared_ptr<rt::Bitmap> got;
@@ -324,6 +330,7 @@ TEST_F(GameIconManagerTest, StoredImagesAlwaysComplete) {
         EXPECT_TRUE(got->smoothing());
         if (c.placeholder) {
             EXPECT_EQ(image.pixels[0] & image.pixels[3] & image.pixels.back(), 255) << "opaque white";
+            EXPECT_FALSE(fs::exists(cache(c.file))) << "a cached icon that cannot be shown is not kept";
         }
     }
 }

@@ -80,3 +80,50 @@ TEST(ImageCodecTest, BadInputGivesEmptyResults) {
 }
 
 } // namespace
+
+// Pictures come from packages and downloads: only a PNG or JPEG whose header the check reads is decoded,
+// by its own decoder, within the size caps.
+TEST(ImageCodecTest, OnlyCheckedPngAndJpegWithinTheCapsAreDecoded) {
+    using velmora::rt::ImageFormat;
+    const auto png = velmora::rt::encodePng(pattern(4, 4));
+    auto withSize = [&](std::uint32_t w, std::uint32_t h) {
+        auto bytes = png;
+        for (int k = 0; k < 4; ++k) {
+            bytes[16 + k] = static_cast<std::uint8_t>(w >> (24 - 8 * k));
+            bytes[20 + k] = static_cast<std::uint8_t>(h >> (24 - 8 * k));
+        }
+        return bytes;
+    };
+    const std::string svgText = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"30000\" height=\"30000\"></svg>";
+    const std::vector<std::uint8_t> svg(svgText.begin(), svgText.end());
+    // A JPEG start whose frame header says 257 x 257, followed by an SVG.
+    std::vector<std::uint8_t> disguised = {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 0x08, 0x01, 0x01, 0x01, 0x01};
+    disguised.insert(disguised.end(), svg.begin(), svg.end());
+
+    const struct {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        ImageFormat expected;
+        bool decodes;
+    } cases[] = {
+        {"png", png, ImageFormat::Unknown, true},
+        {"png named png", png, ImageFormat::Png, true},
+        {"png named jpg", png, ImageFormat::Jpeg, false},
+        {"svg named png", svg, ImageFormat::Png, false},
+        {"svg behind a jpeg header", disguised, ImageFormat::Unknown, false},
+        {"100000 x 100000 png", withSize(100000, 100000), ImageFormat::Png, false},
+        {"8192 x 8192 png", withSize(8192, 8192), ImageFormat::Png, false},
+        {"0 x 4 png", withSize(0, 4), ImageFormat::Png, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(!velmora::rt::decodeImage(c.bytes.data(), c.bytes.size(), c.what, c.expected).empty(), c.decodes)
+            << c.what;
+
+    const auto header = velmora::rt::readImageHeader(disguised.data(), disguised.size());
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->format, ImageFormat::Jpeg);
+    EXPECT_EQ(header->width, 257u);
+    EXPECT_EQ(velmora::rt::imageFormatOfName("Room2Safe_r1.PNG"), ImageFormat::Png);
+    EXPECT_EQ(velmora::rt::imageFormatOfName("Icon.jpeg"), ImageFormat::Jpeg);
+    EXPECT_EQ(velmora::rt::imageFormatOfName("Icon.svg"), ImageFormat::Unknown);
+}

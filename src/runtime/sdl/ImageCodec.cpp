@@ -25,14 +25,15 @@ void ensureInit() {
     (void)done;
 }
 
-// Decodes whatever IMG_Load_RW read; frees rw.
-Image fromRw(SDL_RWops* rw, const std::string& what) {
+// Decodes rw with the one decoder of its format (never guessed from the bytes); frees rw.
+Image fromRw(SDL_RWops* rw, ImageFormat format, const std::string& what) {
     ensureInit();
     if (!rw) {
         trace(what, SDL_GetError());
         return {};
     }
-    SDL_Surface* loaded = IMG_Load_RW(rw, 1);
+    SDL_Surface* loaded = format == ImageFormat::Png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+    SDL_RWclose(rw);
     if (!loaded) {
         trace(what, IMG_GetError());
         return {};
@@ -109,17 +110,97 @@ int sinkClose(SDL_RWops* rw) {
     return 0;
 }
 
+unsigned be16(const std::uint8_t* p) { return (p[0] << 8) | p[1]; }
+std::uint32_t be32(const std::uint8_t* p) {
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+}
+
 } // namespace
 
-Image decodeImage(const std::uint8_t* data, std::size_t size, const std::string& what) {
+std::optional<ImageHeader> readImageHeader(const std::uint8_t* b, std::size_t size) {
+    static const std::uint8_t png[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    if (!b) return std::nullopt;
+    if (size >= 24 && std::equal(png, png + 8, b) && std::equal(b + 12, b + 16, "IHDR"))
+        return ImageHeader{ImageFormat::Png, be32(b + 16), be32(b + 20)};
+    if (size < 4 || b[0] != 0xFF || b[1] != 0xD8) return std::nullopt;
+    std::size_t i = 2;
+    while (i + 1 < size) {
+        if (b[i] != 0xFF) return std::nullopt;
+        const std::uint8_t m = b[i + 1];
+        if (m == 0xFF) {
+            ++i;
+            continue;
+        }
+        if (m == 0x01 || (m >= 0xD0 && m <= 0xD8)) {
+            i += 2;
+            continue;
+        }
+        if (m == 0xD9 || m == 0xDA || i + 4 > size) return std::nullopt;
+        const unsigned len = be16(b + i + 2);
+        if (m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC) {
+            if (i + 9 > size) return std::nullopt;
+            return ImageHeader{ImageFormat::Jpeg, be16(b + i + 7), be16(b + i + 5)};
+        }
+        i += 2 + len;
+    }
+    return std::nullopt;
+}
+
+ImageFormat imageFormatOfName(const std::string& name) {
+    const auto dot = name.rfind('.');
+    if (dot == std::string::npos) return ImageFormat::Unknown;
+    std::string ext = name.substr(dot + 1);
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (ext == "png") return ImageFormat::Png;
+    if (ext == "jpg" || ext == "jpeg") return ImageFormat::Jpeg;
+    return ImageFormat::Unknown;
+}
+
+Image decodeImage(const std::uint8_t* data, std::size_t size, const std::string& what, ImageFormat expected) {
     if (!data || size == 0 || size > static_cast<std::size_t>(INT_MAX)) {
         trace(what, "no image data");
         return {};
     }
-    return fromRw(SDL_RWFromConstMem(data, static_cast<int>(size)), what);
+    const auto header = readImageHeader(data, size);
+    if (!header) {
+        trace(what, "no PNG or JPEG header; refused");
+        return {};
+    }
+    if (expected != ImageFormat::Unknown && header->format != expected) {
+        trace(what, "its data is not of the format its name says; refused");
+        return {};
+    }
+    if (header->width == 0 || header->height == 0 || header->width > MAX_DECODED_SIDE ||
+        header->height > MAX_DECODED_SIDE ||
+        std::uint64_t(header->width) * header->height > MAX_DECODED_PIXELS) {
+        trace(what, ("declares " + std::to_string(header->width) + " x " + std::to_string(header->height) +
+                     " pixels, over the limit; refused").c_str());
+        return {};
+    }
+    Image image = fromRw(SDL_RWFromConstMem(data, static_cast<int>(size)), header->format, what);
+    if (!image.empty() && (std::uint32_t(image.width) != header->width || std::uint32_t(image.height) != header->height)) {
+        trace(what, "decoded to another size than its header declares; refused");
+        return {};
+    }
+    return image;
 }
 
-Image loadImageFile(const std::string& path) { return fromRw(SDL_RWFromFile(path.c_str(), "rb"), path); }
+Image loadImageFile(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        trace(path, "cannot be opened");
+        return {};
+    }
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t chunk[65536];
+    std::size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+        bytes.insert(bytes.end(), chunk, chunk + n);
+        if (bytes.size() > static_cast<std::size_t>(INT_MAX)) break;
+    }
+    std::fclose(file);
+    return decodeImage(bytes.data(), bytes.size(), path, imageFormatOfName(path));
+}
 
 bool savePng(const Image& image, const std::string& path) {
     ensureInit();

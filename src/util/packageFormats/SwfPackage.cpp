@@ -86,7 +86,8 @@ std::shared_ptr<rt::Bitmap> SwfPackage::createBitmap(const AssetId& assetId) {
             Asset& asset = it->second;
             if (!asset.decoded) {
                 asset.decoded = true;
-                rt::Image image = rt::decodeImage(asset.encoded.data(), asset.encoded.size(), it->first);
+                rt::Image image = rt::decodeImage(asset.encoded.data(), asset.encoded.size(), it->first,
+                                                  rt::imageFormatOfName(it->first));
                 std::vector<std::uint8_t>().swap(asset.encoded);
                 if (!image.empty()) asset.texture = std::make_shared<rt::Texture>(std::move(image));
             }

@@ -6,7 +6,11 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+
+#include <unistd.h>
 
 namespace velmora::rt {
 
@@ -23,18 +27,39 @@ bool exec(sqlite3* db, const char* sql) {
     return true;
 }
 
+// SQLite's word that the file itself is bad, as opposed to busy, locked, read-only, full or unreadable.
+bool isDamage(int rc) {
+    rc &= 0xff;
+    return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB;
+}
+
+// Renames without ever replacing an existing file: link the new name, then drop the old one.
+bool renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (::link(from.c_str(), to.c_str()) != 0) return false;
+    ::unlink(from.c_str());
+    return true;
+}
+
 void moveAside(const std::string& path) {
     namespace fs = std::filesystem;
     auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
                      std::chrono::system_clock::now().time_since_epoch())
                      .count();
-    std::string suffix = ".damaged-" + std::to_string(stamp);
     std::error_code ec;
+    // A name no earlier move used, for the database and its journals alike.
+    std::string suffix;
+    for (int k = 0;; ++k) {
+        suffix = ".damaged-" + std::to_string(stamp) + (k ? "-" + std::to_string(k) : "");
+        bool free = true;
+        for (const char* ext : {"", "-wal", "-shm"}) free = free && !fs::exists(fs::symlink_status(path + suffix + ext, ec));
+        if (free) break;
+    }
     for (const char* ext : {"", "-wal", "-shm"}) {
         fs::path p = path + ext;
-        if (fs::exists(p, ec)) fs::rename(p, path + suffix + ext, ec);
+        if (fs::exists(p, ec) && !renameNoReplace(p, path + suffix + ext))
+            trace("could not move " + p.filename().string() + " aside: " + std::strerror(errno));
     }
-    trace("the database " + fs::path(path).filename().string() + " could not be used; kept as " +
+    trace("the database " + fs::path(path).filename().string() + " is damaged; kept as " +
           fs::path(path + suffix).filename().string() + ", starting a fresh one");
 }
 } // namespace
@@ -62,27 +87,40 @@ void LocalStore::close() {
     _db = nullptr;
 }
 
-bool LocalStore::openAt(const std::string& path) {
-    if (sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-        trace(std::string("cannot open: ") + (_db ? sqlite3_errmsg(_db) : "out of memory"));
+LocalStore::OpenResult LocalStore::openAt(const std::string& path) {
+    auto fail = [this](const char* step, int rc) {
+        trace(std::string(step) + ": " + (_db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc)));
         close();
-        return false;
-    }
+        return isDamage(rc) ? OpenResult::Damaged : OpenResult::Unavailable;
+    };
+    int rc = sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) return fail("cannot open", rc);
     sqlite3_busy_timeout(_db, 2000);
     // A damaged file often opens fine and fails here.
     sqlite3_stmt* check = nullptr;
-    bool ok = sqlite3_prepare_v2(_db, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK &&
-              sqlite3_step(check) == SQLITE_ROW &&
-              std::string(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
-    sqlite3_finalize(check);
-    if (!ok || !exec(_db, "PRAGMA journal_mode=WAL") || !exec(_db, "PRAGMA synchronous=NORMAL") ||
-        !exec(_db, "CREATE TABLE IF NOT EXISTS records (store TEXT NOT NULL, field TEXT NOT NULL, value BLOB, "
-                   "PRIMARY KEY (store, field))") ||
-        !prepare()) {
-        close();
-        return false;
+    rc = sqlite3_prepare_v2(_db, "PRAGMA quick_check", -1, &check, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(check);
+    bool damaged = false;
+    if (rc == SQLITE_ROW) {
+        const auto* answer = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+        damaged = !answer || std::string(answer) != "ok";
+        rc = SQLITE_OK;
     }
-    return true;
+    sqlite3_finalize(check);
+    if (damaged) {
+        trace("the database fails its check");
+        close();
+        return OpenResult::Damaged;
+    }
+    if (rc != SQLITE_OK) return fail("cannot check", rc);
+    for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL",
+                            "CREATE TABLE IF NOT EXISTS records (store TEXT NOT NULL, field TEXT NOT NULL, value BLOB, "
+                            "PRIMARY KEY (store, field))"}) {
+        rc = sqlite3_exec(_db, sql, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return fail(sql, rc);
+    }
+    if (!prepare()) return fail("cannot prepare", sqlite3_errcode(_db));
+    return OpenResult::Ok;
 }
 
 bool LocalStore::prepare() {
@@ -100,16 +138,20 @@ bool LocalStore::open(const std::string& path) {
     _path = path;
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    if (openAt(path)) return true;
-    if (std::filesystem::exists(path, ec)) {
+    const OpenResult result = openAt(path);
+    if (result == OpenResult::Ok) return true;
+    if (result == OpenResult::Damaged && std::filesystem::exists(path, ec)) {
         moveAside(path);
-        if (openAt(path)) return true;
+        if (openAt(path) == OpenResult::Ok) return true;
     }
-    trace("running without a persistent store");
+    // Busy, locked, read-only, full or unreadable: the file is left as it is and tried again later.
+    trace("the store cannot be used now; it is tried again with the next read or write");
     return false;
 }
 
 std::optional<std::vector<std::uint8_t>> LocalStore::get(const std::string& store, const std::string& field) {
+    _lastReadFailed = true;
+    if (!_db && !_path.empty()) open(_path);
     if (!_db) return std::nullopt;
     sqlite3_reset(_get);
     sqlite3_bind_text(_get, 1, store.data(), static_cast<int>(store.size()), SQLITE_TRANSIENT);
@@ -120,7 +162,10 @@ std::optional<std::vector<std::uint8_t>> LocalStore::get(const std::string& stor
         auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(_get, 0));
         int n = sqlite3_column_bytes(_get, 0);
         out.emplace(p, p + n);
-    } else if (rc != SQLITE_DONE) {
+        _lastReadFailed = false;
+    } else if (rc == SQLITE_DONE) {
+        _lastReadFailed = false;
+    } else {
         trace(std::string("read failed: ") + sqlite3_errmsg(_db));
     }
     sqlite3_reset(_get);

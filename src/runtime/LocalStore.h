@@ -22,8 +22,9 @@ public:
     static LocalStore& shared();
     static std::string defaultPath();
 
-    // Opens (creating) the database. One that cannot be opened or fails its check is moved aside
-    // (renamed with a ".damaged-<time>" suffix) with a trace, and a fresh one starts.
+    // Opens (creating) the database. One that SQLite finds damaged (corrupt, not a database, failing its
+    // check) is moved aside under a new ".damaged-<time>" name with a trace, and a fresh one starts; one
+    // that is only busy, locked, read-only or on a full disk is left alone and tried again later.
     bool open(const std::string& path);
     void close();
     bool isOpen() const { return _db != nullptr; }
@@ -37,9 +38,12 @@ public:
     bool clearStore(const std::string& store);
     // Moves the journal into the main file.
     bool flush();
+    // Whether the last read could not be made (as opposed to finding nothing).
+    bool lastReadFailed() const { return _lastReadFailed; }
 
 private:
-    bool openAt(const std::string& path);
+    enum class OpenResult { Ok, Damaged, Unavailable };
+    OpenResult openAt(const std::string& path);
     bool prepare();
     void finalizeStatements();
     bool put(const std::string& store, const std::string& field, const void* data, std::size_t size, bool blob);
@@ -51,6 +55,7 @@ private:
     sqlite3_stmt* _del = nullptr;
     sqlite3_stmt* _clear = nullptr;
     std::string _path;
+    bool _lastReadFailed = false;
 };
 
 } // namespace velmora::rt

@@ -3,6 +3,7 @@
 #include "runtime/LocalStore.h"
 #include "util/Publisher.h"
 
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -31,6 +32,8 @@ struct State {
     rt::LocalStore* store = nullptr;
     // A write that failed is tried again before the next one.
     bool recordPending = false;
+    // Nothing may be written over the stored record before it has been read (or found absent).
+    bool readDone = false;
     // Replay writes that failed, by store name; none means a failed erase.
     std::map<std::string, std::optional<std::vector<std::uint8_t>>> replaysPending;
 };
@@ -47,6 +50,13 @@ rt::LocalStore& store() {
 }
 
 bool writeRecord() {
+    if (!state().readDone) {
+        Save::load(); // a record read only now is taken as it is stored
+        if (!state().readDone) {
+            trace("The stored save record could not be read yet; it is not written over.");
+            return false;
+        }
+    }
     const std::string text = Save::serialize().dump();
     auto& db = store();
     if (db.putText(Publisher::SAVE_LOCATION, Save::SAVE_FIELD, text) && db.flush()) return true;
@@ -109,6 +119,7 @@ void Save::reset() {
     auto& s = state();
     s.record = Record();
     s.recordPending = false;
+    s.readDone = false;
     s.replaysPending.clear();
 }
 
@@ -149,16 +160,48 @@ bool Save::deserialize(const nlohmann::ordered_json& data) {
     return false;
 }
 
+namespace {
+
+// A copy of a record that could not be read whole, beside it in the same store, before anything
+// replaces it; false when even that could not be written.
+bool keepAside(const std::string& text) {
+    auto& db = store();
+    const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
+                           std::chrono::system_clock::now().time_since_epoch())
+                           .count();
+    std::string field;
+    for (int k = 0;; ++k) {
+        field = std::string(Save::SAVE_FIELD) + ".damaged-" + std::to_string(stamp) + (k ? "-" + std::to_string(k) : "");
+        if (!db.getText(Publisher::SAVE_LOCATION, field) && !db.lastReadFailed()) break;
+        if (db.lastReadFailed()) return false;
+    }
+    if (!db.putText(Publisher::SAVE_LOCATION, field, text) || !db.flush()) return false;
+    trace("    the stored record is kept as \"" + field + "\"");
+    return true;
+}
+
+} // namespace
+
 void Save::load() {
-    auto text = store().getText(Publisher::SAVE_LOCATION, SAVE_FIELD);
-    if (!text) return;
-    auto data = nlohmann::ordered_json::parse(*text, nullptr, false);
-    if (data.is_discarded()) {
-        trace(LOAD_FAILED);
-        trace("    the stored record is no JSON");
+    auto& db = store();
+    auto text = db.getText(Publisher::SAVE_LOCATION, SAVE_FIELD);
+    if (db.lastReadFailed()) {
+        trace("The save record cannot be read now; it is read again before anything is written over it.");
+        state().readDone = false;
         return;
     }
-    deserialize(data);
+    bool whole = true;
+    if (text) {
+        auto data = nlohmann::ordered_json::parse(*text, nullptr, false);
+        if (data.is_discarded()) {
+            trace(LOAD_FAILED);
+            trace("    the stored record is no JSON");
+            whole = false;
+        } else {
+            whole = deserialize(data);
+        }
+    }
+    state().readDone = whole || keepAside(*text);
 }
 
 void Save::update() {
@@ -168,6 +211,7 @@ void Save::update() {
 }
 
 void Save::remove() {
+    if (!state().readDone) load();
     state().record = Record();
     update();
 }

@@ -162,7 +162,7 @@ TEST_F(SaveTest, AFailedWriteStaysInEffectAndIsWrittenWithTheNextOne) {
     Save::setMusicOn(false);
     Save::storeRoomReplay(2, {1, 2, 7});
     const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("Saving the save record failed"), std::string::npos) << log;
+    EXPECT_NE(log.find("could not be read yet; it is not written over"), std::string::npos) << log;
     EXPECT_NE(log.find("Zorvanel_Room_2"), std::string::npos) << log;
     EXPECT_FALSE(Save::isMusicEnabled());
     EXPECT_EQ(Save::getRoomReplayData(2), (std::vector<std::uint8_t>{1, 2, 7}));

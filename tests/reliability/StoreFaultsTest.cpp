@@ -1,0 +1,139 @@
+// Faults of the disk and of other programs: the player's progress must outlive each of them.
+#include "../shell/ShellFixture.h"
+
+#include <sqlite3.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace velmora::test {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Another process holding the database under an exclusive lock until it is released.
+class LockingProcess {
+public:
+    explicit LockingProcess(const std::string& path) {
+        int ready[2];
+        if (::pipe(ready) != 0 || ::pipe(_release) != 0) return;
+        _pid = ::fork();
+        if (_pid == 0) {
+            sqlite3* db = nullptr;
+            char c = 'x';
+            if (sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
+                sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr) == SQLITE_OK)
+                c = 'k';
+            (void)!::write(ready[1], &c, 1);
+            (void)!::read(_release[0], &c, 1);
+            ::_exit(0);
+        }
+        char c = 0;
+        (void)!::read(ready[0], &c, 1);
+        _locked = c == 'k';
+        ::close(ready[0]);
+        ::close(ready[1]);
+    }
+    ~LockingProcess() { release(); }
+    bool locked() const { return _locked; }
+    void release() {
+        if (_pid <= 0) return;
+        char c = 'r';
+        (void)!::write(_release[1], &c, 1);
+        ::waitpid(_pid, nullptr, 0);
+        _pid = -1;
+    }
+
+private:
+    pid_t _pid = -1;
+    int _release[2] = {-1, -1};
+    bool _locked = false;
+};
+
+int filesStartingWith(const fs::path& dir, const std::string& prefix) {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(dir)) n += e.path().filename().string().rfind(prefix, 0) == 0;
+    return n;
+}
+
+class StoreFaultsTest : public SaveFixture {};
+
+} // namespace
+
+TEST_F(StoreFaultsTest, AStoreLockedByAnotherProgramIsNeitherMovedAsideNorOverwritten) {
+    Save::makeLevelFinished(1);
+    Save::makeLevelFinished(2);
+    Save::addDiamondDiscovery(0);
+    Save::addDiamondDiscovery(4);
+    store.close();
+    {
+        LockingProcess other(dbPath());
+        ASSERT_TRUE(other.locked());
+        Save::reset();
+        testing::internal::CaptureStderr();
+        ASSERT_FALSE(store.open(dbPath())) << "busy, not opened";
+        Save::load();
+        EXPECT_FALSE(Save::isLevelFinished(1)) << "nothing could be read";
+        Save::setMusicOn(false); // a change while the store is locked is not written over the record
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(log.find("damaged"), std::string::npos) << log;
+        EXPECT_EQ(filesStartingWith(fs::path(dbPath()).parent_path(), "save.db.damaged"), 0);
+    }
+    // The lock is gone: the next change first reads the stored progress.
+    Save::setSoundsOn(false);
+    restart();
+    EXPECT_TRUE(Save::isLevelFinished(1));
+    EXPECT_TRUE(Save::isLevelFinished(2));
+    EXPECT_TRUE(Save::wasDiamondFound(4));
+    EXPECT_EQ(Save::diamondsCollected(), 2);
+}
+
+TEST_F(StoreFaultsTest, DamagedFilesMovedAsideWithinOneSecondKeepTheirOwnNames) {
+    store.close();
+    const fs::path dir = fs::path(dbPath()).parent_path();
+    for (const char* bytes : {"the first damaged database", "the second damaged database"}) {
+        {
+            std::ofstream f(dbPath(), std::ios::binary | std::ios::trunc);
+            f << bytes;
+        }
+        ASSERT_TRUE(store.open(dbPath()));
+        store.close();
+    }
+    std::set<std::string> kept;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("save.db.damaged-", 0) == 0 && name.find("-wal") == std::string::npos &&
+            name.find("-shm") == std::string::npos) {
+            std::ifstream f(e.path());
+            kept.insert(std::string(std::istreambuf_iterator<char>(f), {}));
+        }
+    }
+    EXPECT_EQ(kept, (std::set<std::string>{"the first damaged database", "the second damaged database"}));
+}
+
+TEST_F(StoreFaultsTest, ARecordThatNoLongerParsesIsKeptBeforeAnythingIsWritten) {
+    const std::string damaged = R"({"musicOn":false,"soundsOn":true,"coreLevels":{"count":15,"shift":0,"availa)";
+    storeRecord(damaged);
+    restart();
+    Save::setMusicOn(true);
+    Save::setMusicOn(false);
+    int copies = 0;
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(dbPath().c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* q = nullptr;
+    sqlite3_prepare_v2(db, "SELECT value FROM records WHERE store = 'Zorvanel' AND field LIKE 'save.damaged-%'", -1, &q,
+                       nullptr);
+    while (sqlite3_step(q) == SQLITE_ROW) {
+        ++copies;
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(sqlite3_column_text(q, 0))), damaged);
+    }
+    sqlite3_finalize(q);
+    sqlite3_close(db);
+    EXPECT_EQ(copies, 1) << "kept once, at the read";
+}
+
+} // namespace velmora::test

@@ -19,7 +19,8 @@ TEST(ScenegenSoundSet, IdsNeedRecipesAndPatternsNeedTheLevelsObjects) {
                          content, recipes);
     };
     EXPECT_NO_THROW(check("sound Room9Main.door.show Room9_Door\nsound SceneStack.$.{Room9Main|Room9Items} Common_WoodWalk\n"
-                          "sound Room9Main.s$.hide Room9_Door\nsound Combination.next Room9_Door\n"));
+                          "sound Room9Main.s$.hide Room9_Door\nsound Combination.next Room9_Door\n"
+                          "sound Room9Main.swap.s$.door Room9_Door\n"));
     const struct {
         std::string lines;
         int line;
@@ -31,6 +32,7 @@ TEST(ScenegenSoundSet, IdsNeedRecipesAndPatternsNeedTheLevelsObjects) {
         {"sound Room9Hall.door.show Room9_Door Common_WoodWalk\n", 3, "document Room9Hall"},
         {"sound SceneStack.push.Room9Hall Room9_Door Common_WoodWalk\n", 3, "document Room9Hall"},
         {"sound Room9Main.x$.show Room9_Door Common_WoodWalk\n", 3, "object x$"},
+        {"sound Room9Main.swap.s$.lid Room9_Door Common_WoodWalk\n", 3, "object lid"},
         {"sound Inventory.add.key Room9_Door Common_WoodWalk\n", 3, "item key"},
         {"sound Room9Main.door.show Room9_Door\n", 1, "Common_WoodWalk is registered but no pattern plays it"},
         {"sounds Room9Main.door.show Room9_Door\n", 3, "unknown word"},

@@ -132,8 +132,11 @@ void validateSoundSet(const SoundSet& set, const Content& content, const std::se
             if (literal(first) && first.rfind(set.level, 0) == 0) {
                 auto doc = documents.find(first);
                 if (doc == documents.end()) fail(p.where, "pattern names document " + first + ", which " + set.level + " lacks");
-                if (!namesSome(parts[1], objectNames(*doc->second)))
-                    fail(p.where, "pattern names object " + parts[1] + ", which " + first + " lacks");
+                // A swap puzzle's exchange reads Document.swap.selected.tapped.
+                const bool swap = parts.size() == 4 && parts[1] == "swap";
+                for (std::size_t k = swap ? 2 : 1; k < (swap ? 4 : 2); ++k)
+                    if (!namesSome(parts[k], objectNames(*doc->second)))
+                        fail(p.where, "pattern names object " + parts[k] + ", which " + first + " lacks");
             } else if (first == "SceneStack" && parts.size() == 3 && literal(parts[2]) &&
                        parts[2].rfind(set.level, 0) == 0 && !documents.count(parts[2])) {
                 fail(p.where, "pattern names document " + parts[2] + ", which " + set.level + " lacks");

@@ -75,7 +75,7 @@ Room::Room(IPackagePtr packageBacking, int seed, bool needsActor, int version)
             // One record per release, however many waiting lines it completes.
             if (_actor->releaseCount() != _actorReleaseRecorded) {
                 _actorReleaseRecorded = _actor->releaseCount();
-                _replay.push_back(REPLAY_CODE_ACTOR);
+                if (replayHasRoomFor(1)) _replay.push_back(REPLAY_CODE_ACTOR);
             }
             dispatchRoomChanged();
         });
@@ -270,12 +270,20 @@ void Room::appendClickRecord(const InteractiveSprite& object) {
               " can't be recorded: its document is not one of this room's.");
         return;
     }
+    if (!replayHasRoomFor(2)) return;
     _replay.push_back(static_cast<std::uint8_t>(index + REPLAY_SPECIAL_CODE_OFFSET));
     _replay.push_back(static_cast<std::uint8_t>(object.index()));
 }
 
+bool Room::replayHasRoomFor(std::size_t bytes) {
+    if (_replay.size() + bytes <= MAX_REPLAY_BYTES) return true;
+    if (!_replayFullTraced) trace("NOTE(Brannoc): The room replay is full; later taps are not recorded.");
+    _replayFullTraced = true;
+    return false;
+}
+
 void Room::backAction() {
-    _replay.push_back(REPLAY_CODE_BACK_BUTTON);
+    if (replayHasRoomFor(1)) _replay.push_back(REPLAY_CODE_BACK_BUTTON);
     if (_sceneStack) _sceneStack->pop();
     dispatchRoomChanged();
 }

@@ -31,6 +31,8 @@ public:
     static constexpr int REPLAY_CODE_ACTOR = 1;
     static constexpr int REPLAY_SPECIAL_CODE_OFFSET = 2;
     static constexpr int REPLAY_SYSTEM_VERSION = 2;
+    // Far beyond what any room needs; a longer stored replay is treated as damaged.
+    static constexpr std::size_t MAX_REPLAY_BYTES = 1024 * 1024;
 
     Room(IPackagePtr packageBacking, int seed, bool needsActor = false, int version = 1);
     ~Room() override;
@@ -352,6 +354,8 @@ private:
     void onGameplayChange(const std::string& message);
     std::optional<std::string> matchSound(const std::string& message) const;
     void appendClickRecord(const InteractiveSprite& object);
+    // False, with one trace per room, once the replay has reached its bound.
+    bool replayHasRoomFor(std::size_t bytes);
     // False when the record could not be performed.
     bool performRecord(int code, int objectIndex);
 
@@ -374,6 +378,7 @@ private:
     bool _backButtonEnabled = true;
     int _version;
     std::vector<std::uint8_t> _replay;
+    bool _replayFullTraced = false;
     double _lastTimer = -1;
 
     std::unordered_map<const InteractiveSprite*, std::shared_ptr<BindingList>> _bindings;

@@ -52,6 +52,10 @@ void Room::loadFromReplay(const std::vector<std::uint8_t>& replay, int speed) {
         trace("NOTE(Brannoc): This room has already some content in it. Replay can't be done.");
         return;
     }
+    if (replay.size() > MAX_REPLAY_BYTES) {
+        trace("NOTE(Brannoc): The replay is longer than any room needs. Aborting loading.");
+        return;
+    }
 
     std::vector<Record> records;
     for (std::size_t i = 2; i < replay.size(); ++i) {
@@ -85,9 +89,11 @@ void Room::loadFromReplay(const std::vector<std::uint8_t>& replay, int speed) {
     };
 
     if (speed <= 0) {
+        if (_sceneStack) _sceneStack->setQuiet(true);
         for (const Record& r : records) {
             if (!perform(r) || _disposed) break;
         }
+        if (_sceneStack) _sceneStack->setQuiet(false);
     } else {
         std::weak_ptr<bool> alive = _alive;
         for (std::size_t k = 0; k < records.size(); ++k) {

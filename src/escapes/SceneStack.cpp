@@ -138,9 +138,17 @@ void SceneStack::pushIntro(const IDocumentPtr& scene, const ZoomRecord& initial)
     push(scene);
 }
 
+void SceneStack::setQuiet(bool quiet) {
+    if (_quiet && !quiet && _quietEmptyPops > 0)
+        std::fprintf(stderr, "NOTE(Brannoc): Can't pop scene if there are no scenes! (%ld times)\n", _quietEmptyPops);
+    _quiet = quiet;
+    _quietEmptyPops = 0;
+}
+
 void SceneStack::pop() {
     if (_sceneRecords.empty()) {
-        std::fprintf(stderr, "NOTE(Brannoc): Can't pop scene if there are no scenes!\n");
+        if (_quiet) ++_quietEmptyPops;
+        else std::fprintf(stderr, "NOTE(Brannoc): Can't pop scene if there are no scenes!\n");
         return;
     }
     SceneRecord removed = std::move(_sceneRecords.back());

@@ -21,6 +21,8 @@ public:
               std::function<void()> popCallback = {}, bool disablesBackButton = false);
     void pushIntro(const IDocumentPtr& scene, const ZoomRecord& initial);
     void pop();
+    // While quiet, pops on an empty stack are counted and told in one line when it ends (replays).
+    void setQuiet(bool quiet);
     void zoomIn(const ZoomRecord& zoom);
 
     int sceneRecordCount() const { return static_cast<int>(_sceneRecords.size()); }
@@ -45,6 +47,8 @@ private:
     bool isStackedContent(const rt::DisplayObject* content) const;
 
     std::vector<SceneRecord> _sceneRecords;
+    bool _quiet = false;
+    long _quietEmptyPops = 0;
     rt::SpritePtr _container;
 };
 

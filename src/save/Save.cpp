@@ -1,5 +1,6 @@
 #include "save/Save.h"
 
+#include "escapes/Room.h"
 #include "runtime/LocalStore.h"
 #include "util/Publisher.h"
 
@@ -291,7 +292,12 @@ std::optional<std::vector<std::uint8_t>> Save::getRoomReplayData(int roomIndex) 
     const std::string name = roomStoreName(roomIndex);
     auto& pending = state().replaysPending;
     if (auto it = pending.find(name); it != pending.end()) return it->second;
-    return store().getBytes(name, REPLAY_FIELD);
+    auto replay = store().getBytes(name, REPLAY_FIELD);
+    if (replay && replay->size() > Room::MAX_REPLAY_BYTES) {
+        trace("The room replay of " + name + " is longer than any room needs; it is treated as damaged.");
+        return std::nullopt;
+    }
+    return replay;
 }
 
 void Save::storeRoomReplay(int roomIndex, const std::vector<std::uint8_t>& saveData) {
@@ -308,6 +314,13 @@ void Save::eraseRoomReplay(int roomIndex) {
     s.replaysPending.erase(name);
     retryPending();
     if (!writeReplay(name, std::nullopt)) s.replaysPending[name] = std::nullopt;
+}
+
+void Save::finishLevel(int level) {
+    makeLevelAvailable(level + 1);
+    makeLevelFinished(level);
+    update();
+    eraseRoomReplay(level);
 }
 
 } // namespace velmora

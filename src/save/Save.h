@@ -61,6 +61,9 @@ public:
     static std::optional<std::vector<std::uint8_t>> getRoomReplayData(int roomIndex);
     static void storeRoomReplay(int roomIndex, const std::vector<std::uint8_t>& saveData);
     static void eraseRoomReplay(int roomIndex);
+    // The end of a level: the next one available, this one finished and saved, and only then its replay
+    // erased, so that a kill at any point leaves the level finished or resumable.
+    static void finishLevel(int level);
 
     // The record in its stored form.
     static nlohmann::ordered_json serialize();

@@ -64,6 +64,41 @@ TEST(ReplayTest, RefusalsAndFailures) {
     }
 }
 
+// A replay of a megabyte of back presses is no room's: it is refused whole; up to the bound it plays with one
+// trace, and a room whose replay is full records no more taps.
+TEST(ReplayTest, ReplaysHaveABoundAndPlaybackTracesOnce) {
+    TestPlatform tp;
+    auto count = [](const std::string& text, const std::string& what) {
+        std::size_t n = 0;
+        for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+        return n;
+    };
+    Bytes tooLong(Room::MAX_REPLAY_BYTES + 1, 0);
+    tooLong[0] = 1;
+    tooLong[1] = 2;
+    auto refused = makeFixture();
+    ::testing::internal::CaptureStderr();
+    refused->loadFromReplay(tooLong);
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("longer than any room needs"), std::string::npos) << err;
+    EXPECT_EQ(refused->replay(), (Bytes{1, 2}));
+
+    Bytes full(tooLong.begin(), tooLong.end() - 1);
+    auto room = makeFixture();
+    ::testing::internal::CaptureStderr();
+    room->loadFromReplay(full);
+    err = ::testing::internal::GetCapturedStderr();
+    EXPECT_LE(count(err, "Can't pop scene"), 1u) << "one line for the whole playback";
+    EXPECT_EQ(room->replay().size(), Room::MAX_REPLAY_BYTES);
+
+    ::testing::internal::CaptureStderr();
+    TestPlatform::tap(*room->main->bell);
+    TestPlatform::tap(*room->main->bell);
+    err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(room->replay().size(), Room::MAX_REPLAY_BYTES);
+    EXPECT_EQ(count(err, "replay is full"), 1u) << err;
+}
+
 TEST(ReplayTest, AThrowingHandlerFailsItsRecordAndTheFlagsComeBack) {
     TestPlatform tp;
     auto room = makeFixture();

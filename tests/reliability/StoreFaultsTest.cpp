@@ -1,5 +1,6 @@
 // Faults of the disk and of other programs: the player's progress must outlive each of them.
 #include "../shell/ShellFixture.h"
+#include "escapes/Room.h"
 
 #include <sqlite3.h>
 
@@ -134,6 +135,52 @@ TEST_F(StoreFaultsTest, ARecordThatNoLongerParsesIsKeptBeforeAnythingIsWritten) 
     sqlite3_finalize(q);
     sqlite3_close(db);
     EXPECT_EQ(copies, 1) << "kept once, at the read";
+}
+
+// A kill during the end of a level, after any number of its writes: the database refuses every write
+// past the budget, as a killed process would make none.
+TEST_F(StoreFaultsTest, AKillAtTheEndOfALevelLeavesItFinishedOrResumable) {
+    for (int budget = 0; budget <= 3; ++budget) {
+        SCOPED_TRACE("writes before the kill: " + std::to_string(budget));
+        store.close();
+        fs::remove(dbPath());
+        ASSERT_TRUE(store.open(dbPath()));
+        Save::reset();
+        Save::load();
+        Save::makeLevelFinished(1);
+        Save::update();
+        Save::storeRoomReplay(2, {1, 2, 3, 4});
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(dbPath().c_str(), &db), SQLITE_OK);
+        const std::string limit = "CREATE TABLE budget (n INTEGER); INSERT INTO budget VALUES (" +
+                                  std::to_string(budget) + ");";
+        ASSERT_EQ(sqlite3_exec(db, limit.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        for (const char* op : {"INSERT", "UPDATE", "DELETE"}) {
+            const std::string trigger = std::string("CREATE TRIGGER kill_") + op + " BEFORE " + op +
+                                        " ON records BEGIN SELECT RAISE(ABORT, 'killed') WHERE (SELECT n FROM budget) "
+                                        "<= 0; UPDATE budget SET n = n - 1; END;";
+            ASSERT_EQ(sqlite3_exec(db, trigger.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        }
+        sqlite3_close(db);
+
+        testing::internal::CaptureStderr();
+        Save::finishLevel(2);
+        testing::internal::GetCapturedStderr();
+        restart();
+        const bool finished = Save::isLevelFinished(2) && Save::isLevelAvailable(3);
+        const bool resumable = Save::getRoomReplayData(2) == std::vector<std::uint8_t>{1, 2, 3, 4};
+        EXPECT_TRUE(finished || resumable);
+        EXPECT_TRUE(Save::isLevelFinished(1));
+    }
+}
+
+TEST_F(StoreFaultsTest, AStoredReplayLongerThanAnyRoomNeedsIsNotOffered) {
+    ASSERT_TRUE(store.putBytes(Save::roomStoreName(3), Save::REPLAY_FIELD, std::vector<std::uint8_t>(Room::MAX_REPLAY_BYTES + 1, 0)));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(Save::getRoomReplayData(3));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("treated as damaged"), std::string::npos);
+    ASSERT_TRUE(store.putBytes(Save::roomStoreName(3), Save::REPLAY_FIELD, std::vector<std::uint8_t>(Room::MAX_REPLAY_BYTES, 0)));
+    EXPECT_TRUE(Save::getRoomReplayData(3));
 }
 
 } // namespace velmora::test

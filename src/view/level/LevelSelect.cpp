@@ -49,10 +49,7 @@ void listenToRoom(const std::shared_ptr<LevelStart>& start, Room& room, const st
     auto replaying = std::make_shared<bool>(false);
     room.addEventListener(Room::ROOM_FINISHED, [start, r](rt::Event&) {
         const int level = start->level;
-        Save::eraseRoomReplay(level);
-        Save::makeLevelAvailable(level + 1);
-        Save::makeLevelFinished(level);
-        Save::update();
+        Save::finishLevel(level);
         if (level + 1 <= Levels::maximumLevel() && Save::isLevelAvailable(level + 1)) {
             LevelSelect::showRoom(start->viewManager, level + 1);
         } else {

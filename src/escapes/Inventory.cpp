@@ -73,8 +73,14 @@ void Inventory::raise(const std::string& message) {
 void Inventory::addItem(const InteractiveSpritePtr& item, bool fromScene) {
     if (!item) return;
     if (hasItem(item)) {
-        // One listing per item: a second cell would stay empty once the item moves into it.
+        // One listing per item: a second cell would stay empty once the item moves into it. The player
+        // still picked something up, so the cell blinks and the pick-up is announced (and heard).
         std::fprintf(stderr, "NOTE(Brannoc): addItem(%s). Item is already in the inventory.\n", item->name().c_str());
+        std::weak_ptr<InteractiveSprite> weakItem = item;
+        Transition::delay(fromScene ? Duration::itemPickup() : 0.0, [weakItem] {
+            if (auto i = weakItem.lock()) pickUpBlink(i);
+        });
+        raise("Inventory.add." + item->name());
         return;
     }
     auto cell = rt::make<rt::Sprite>();

@@ -131,7 +131,7 @@ TEST_F(InventoryTest, AddingAHeldItemKeepsOneListingAndNoEmptyCell) {
     EXPECT_EQ(container->numChildren(), 2);
     for (int i = 0; i < container->numChildren(); ++i)
         EXPECT_EQ(static_cast<rt::Sprite*>(container->getChildAt(i))->numChildren(), 1);
-    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(log, (std::vector<std::string>{"Inventory.add.a"})) << "the pick-up is still heard";
 }
 
 TEST_F(InventoryTest, ATapOnAnItemNoLongerHeldDoesNothing) {

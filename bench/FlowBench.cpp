@@ -1,6 +1,7 @@
 // Continuing level 1 from a stored replay of 1,000 records, against building the room fresh.
 #include "escapes/Actor.h"
 #include "escapes/Room.h"
+#include "game/GameMain.h"
 #include "game/levels/Room1.h"
 #include "runtime/App.h"
 #include "runtime/LocalStore.h"
@@ -117,6 +118,32 @@ void BM_BuildRoom1Fresh(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BuildRoom1Fresh)->Unit(benchmark::kMillisecond);
+
+// A level as the level select opens it: its picture package loaded by the room factory, then its script
+// built with the pictures, and put on the stage. Levels without a script or a package are skipped.
+void BM_BuildLevelWithItsPackage(benchmark::State& state) {
+    freshPlatform();
+    GameMain::registerLevelScripts();
+    const int level = static_cast<int>(state.range(0));
+    if (!GameMain::doesRoomExist(level)) {
+        state.SkipWithError("no level script");
+        return;
+    }
+    for (auto _ : state) {
+        RoomPtr room;
+        GameMain::createRoom(level, [&room](RoomPtr made) { room = std::move(made); });
+        for (int frame = 0; !room && frame < 30; ++frame) advance(50);
+        if (!room) {
+            state.SkipWithError("the room factory delivered no room (no picture package?)");
+            break;
+        }
+        rt::App::instance().stage().addChild(room);
+        benchmark::DoNotOptimize(room.get());
+        room->dispose();
+        rt::App::instance().stage().removeChild(room.get());
+    }
+}
+BENCHMARK(BM_BuildLevelWithItsPackage)->DenseRange(1, 15)->Unit(benchmark::kMillisecond);
 
 // As the level flow continues a level: the replay read from the store, a fresh room on the stage,
 // the playback, and the one write of the whole replay when it ends.

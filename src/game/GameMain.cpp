@@ -9,12 +9,17 @@
 #include "util/Platform.h"
 #include "util/Publisher.h"
 
+#include <cstdio>
+
 namespace velmora {
 
 namespace {
 bool loadIfPresent(const std::string& name) {
     const std::string file = "Text/" + name + ".yaml";
-    if (!Platform::fileExists(file)) return false;
+    if (!Platform::fileExists(file)) {
+        std::fprintf(stderr, "GameMain: no language file %s\n", file.c_str());
+        return false;
+    }
     Language::shared().loadLanguage(name, Platform::resolvePath(file));
     Language::shared().setActiveLanguage(name);
     return true;

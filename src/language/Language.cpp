@@ -157,6 +157,7 @@ std::vector<std::string> Language::getLineCombinations(const std::string& line) 
 
 void Language::loadLanguage(const std::string& name, const std::string& path) {
     if (auto data = FileUtility::readTextFromFile(path)) addLanguage(name, *data);
+    else std::fprintf(stderr, "Language: cannot read %s\n", path.c_str());
 }
 
 void Language::addLanguage(const std::string& name, const std::string& data) {

@@ -2,6 +2,8 @@
 
 #include "runtime/Files.h"
 
+#include "support/SourceDir.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,8 +20,7 @@ namespace {
 const char* const kShipped[] = {"English", "Chinese", "Croatian", "Japanese", "Korean", "Portuguese", "Russian"};
 
 fs::path sourceTextDir() {
-    const char* source = std::getenv("VELMORA_SOURCE_DIR");
-    return fs::path(source ? source : "..") / "content" / "text";
+    return fs::path(velmora::test::sourceDir()) / "content" / "text";
 }
 
 std::string readFile(const fs::path& path) {

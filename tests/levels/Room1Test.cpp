@@ -11,6 +11,8 @@
 #include "support/TestPlatform.h"
 #include "support/WalkthroughRow.h"
 
+#include "support/SourceDir.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,8 +29,7 @@ namespace {
 
 fs::path textDir() {
     if (fs::exists("Data/Text/English.yaml")) return "Data/Text";
-    const char* source = std::getenv("VELMORA_SOURCE_DIR");
-    return fs::path(source ? source : "..") / "content" / "text";
+    return fs::path(sourceDir()) / "content" / "text";
 }
 
 void useLanguage(const std::string& name) {

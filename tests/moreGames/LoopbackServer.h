@@ -1,4 +1,5 @@
 #pragma once
+#include "support/SourceDir.h"
 #include "runtime/App.h"
 #include "runtime/Http.h"
 
@@ -20,8 +21,7 @@ namespace velmora::test {
 class LoopbackServer {
 public:
     explicit LoopbackServer(const std::string& root) {
-        const char* source = std::getenv("VELMORA_SOURCE_DIR");
-        const std::string script = std::string(source ? source : ".") + "/tests/moreGames/catalogue_server.py";
+        const std::string script = sourceDir() + "/tests/moreGames/catalogue_server.py";
         int fds[2];
         if (pipe(fds) != 0) throw std::runtime_error("pipe");
         _pid = fork();

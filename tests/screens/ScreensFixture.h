@@ -5,6 +5,7 @@
 #include "menu/Menu.h"
 #include "runtime/LocalStore.h"
 #include "save/Save.h"
+#include "support/TempPath.h"
 #include "support/TestPlatform.h"
 #include "util/Platform.h"
 #include "util/Transition.h"
@@ -21,14 +22,14 @@ namespace velmora::test {
 // fixture room standing in for levels 1 to 4, 15 and the secret room.
 class ScreensTest : public ::testing::Test {
 protected:
+    ScopedStorageDirectory storage{"velm_screens_storage"}; // the game's storage folder, never the real home's
     TestPlatform tp;
     rt::LocalStore store;
     std::shared_ptr<Menu> menu;
 
     void SetUp() override {
         Platform::init(Platform::GOOGLE_PLAY);
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        path = ::testing::TempDir() + "flow_" + info->test_suite_name() + "_" + info->name() + ".db";
+        path = uniqueTempPath("flow") + ".db";
         removeDatabase();
         store.open(path);
         Save::useStore(&store);

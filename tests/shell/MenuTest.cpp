@@ -27,8 +27,7 @@ class MenuTest : public SaveFixture {
 protected:
     void SetUp() override {
         SaveFixture::SetUp();
-        _assets = std::filesystem::temp_directory_path() /
-                  ("velm_shell_assets_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        _assets = uniqueTempPath("velm_shell_assets");
         std::filesystem::remove_all(_assets);
         std::filesystem::create_directories(_assets / "Data" / "Text");
         Platform::setApplicationDirectory(_assets.string());

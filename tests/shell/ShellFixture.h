@@ -1,4 +1,5 @@
 #pragma once
+#include "support/TempPath.h"
 #include "runtime/LocalStore.h"
 #include "save/Save.h"
 
@@ -13,9 +14,7 @@ namespace velmora::test {
 class SaveFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        _dir = std::filesystem::temp_directory_path() /
-               ("velm_shell_" + std::string(info->test_suite_name()) + "_" + info->name());
+        _dir = uniqueTempPath("velm_shell");
         std::filesystem::remove_all(_dir);
         std::filesystem::create_directories(_dir);
         ASSERT_TRUE(store.open(dbPath()));

@@ -32,6 +32,7 @@ std::shared_ptr<SwfPackage::Library> readLibrary(const std::string& path) {
         return nullptr;
     }
     for (auto& [name, encoded] : archive->entries()) (*library)[name].encoded = std::move(encoded);
+    if (library->empty()) trace("asset library " + path + " holds no pictures");
     return library;
 }
 

@@ -155,6 +155,42 @@ TEST(ScenegenContent, ReusedAssetsAndTextKeysAreCheckedAcrossTheLevel) {
     }
 }
 
+TEST(ScenegenContent, ReusedPicturesAreNamedByTheirImageInTheDocumentOrAcrossThePackage) {
+    auto level = [](const std::string& second, const std::string& package = "swf Rooms/R") {
+        Content c;
+        parseProps("picture p\n  rect 0 0 1 1 fill #fff\n", "p.props", c);
+        c.documents.push_back(parseLayout("document A\npackage swf Rooms/R\ndummy r8\n  image r1 at 0 0 size 1 1 draw p\n"
+                                          "image r7 at 0 0 asset r8_r1\n",
+                                          "A.layout", "R"));
+        c.documents.push_back(parseLayout("document B\npackage " + package + "\n" + second, "B.layout", "R"));
+        resolveAssetNames(c);
+        validateContent(c);
+        return c;
+    };
+    Content c = level("image y at 0 0 asset A.r8_r1\nimage z at 0 0 asset A_r8_r1\n");
+    EXPECT_EQ(c.documents[0].objects[2].reusedAsset, "A_r8_r1");
+    EXPECT_EQ(c.documents[1].objects[0].reusedAsset, "A_r8_r1");
+    EXPECT_EQ(c.documents[1].objects[1].reusedAsset, "A_r8_r1");
+    struct Case {
+        std::string body, package, message;
+    } cases[] = {
+        {"image y at 0 0 asset A.r8\n", "swf Rooms/R", "`A` has no image `r8` that draws its picture"},
+        {"image y at 0 0 asset A.r7\n", "swf Rooms/R", "`A` has no image `r7` that draws its picture"},
+        {"image y at 0 0 asset A.r8_r1\n", "swf Rooms/Other", "`A` is not in Rooms/Other"},
+        {"image y at 0 0 asset r8_r1\n", "swf Rooms/R", "asset `r8_r1` is made by no object of Rooms/R"},
+    };
+    for (const Case& k : cases) {
+        try {
+            level(k.body, k.package);
+            ADD_FAILURE() << k.message << ": no error";
+        } catch (const LayoutError& e) {
+            EXPECT_EQ(e.file, "B.layout");
+            EXPECT_EQ(e.line, 3);
+            EXPECT_NE(std::string(e.what()).find(k.message), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST(ScenegenPainter, RecipesDrawAndBadStepsNameTheirLine) {
     Content content;
     Document doc = parseLayout("document Pic\npackage embed\nimage a at 0 0 size 20 20 draw red\n"

@@ -487,7 +487,36 @@ Document parseLayout(const std::string& text, const std::string& file, const std
     std::string stem = std::filesystem::path(file).stem().string();
     if (stem != doc.name) fail(doc.where, "document `" + doc.name + "` must live in " + doc.name + ".layout");
     checkDocument(doc);
+    // `asset r8_r1`: the picture an image of this document draws.
+    for (LayoutObject& o : doc.objects) {
+        if (o.reusedAsset.empty()) continue;
+        int named = doc.find(o.reusedAsset);
+        if (named >= 0 && doc.objects[named].kind == Kind::Image && !doc.objects[named].picture.empty())
+            o.reusedAsset = doc.assetId(doc.objects[named]);
+    }
     return doc;
+}
+
+void resolveAssetNames(Content& content) {
+    // `asset Room2Safe.r8_r1`: the picture an image of another document of the same package draws.
+    for (Document& doc : content.documents)
+        for (LayoutObject& o : doc.objects) {
+            auto dot = o.reusedAsset.find('.');
+            if (dot == std::string::npos) continue;
+            const std::string owner = o.reusedAsset.substr(0, dot), object = o.reusedAsset.substr(dot + 1);
+            for (const Document& other : content.documents) {
+                if (other.name != owner) continue;
+                if (other.packageKind != doc.packageKind || other.packagePath != doc.packagePath ||
+                    doc.packageKind == PackageKind::Embed)
+                    fail(o.where, "asset `" + o.reusedAsset + "`: `" + owner + "` is not in " +
+                                      (doc.packageKind == PackageKind::Embed ? "this document" : doc.packagePath));
+                int named = other.find(object);
+                if (named < 0 || other.objects[named].kind != Kind::Image || other.objects[named].picture.empty())
+                    fail(o.where, "asset `" + o.reusedAsset + "`: `" + owner + "` has no image `" + object +
+                                      "` that draws its picture");
+                o.reusedAsset = other.assetId(other.objects[named]);
+            }
+        }
 }
 
 void parseProps(const std::string& text, const std::string& file, Content& content) {
@@ -682,6 +711,7 @@ Content loadContent(const std::filesystem::path& contentPath) {
     for (auto& p : fileLists) content.pictureFiles.push_back(parsePictureFiles(readFile(p), shown(p)));
     fs::path english = contentDir / "text" / "English.yaml";
     if (fs::exists(english)) content.englishText = parseSimpleYaml(readFile(english));
+    resolveAssetNames(content);
     validateContent(content);
     return content;
 }

@@ -19,6 +19,10 @@ void parseProps(const std::string& text, const std::string& file, Content& conte
 // A `*.files` list: loose picture files, with the colours and pictures they use. Throws LayoutError.
 PictureFileList parsePictureFiles(const std::string& text, const std::string& file);
 
+// Turns `asset Document.object` into the id that object's picture has; `asset object` of the same
+// document is turned when the layout is read.
+void resolveAssetNames(Content& content);
+
 // Checks across documents: reused asset ids, text keys.
 void validateContent(const Content& content);
 

@@ -62,3 +62,28 @@ TEST(ScenegenFiles, BrokenListsNameTheirLine) {
         }
     }
 }
+
+TEST(ScenegenFiles, AContactSheetShowsEveryViewOfTheLevelInItsCell) {
+    Content content;
+    auto add = [&](const std::string& name, const std::string& level, const char* colour) {
+        content.documents.push_back(parseLayout("document " + name + "\npackage swf Rooms/" + level +
+                                                    "\nsize 860 540\nimage bg at 0 0 size 860 540 draw p c=" + colour +
+                                                    "\npicture p 1 1 c=#000\n  rect 0 0 1 1 fill flat $c stroke none\n",
+                                                name + ".layout", level));
+    };
+    add("L1A", "L1", "#ff0000");
+    add("L1B", "L1", "#00ff00");
+    add("L2A", "L2", "#0000ff");
+    Generator generator(content);
+    Surface sheet = generator.sheet("L1", {});
+    cairo_surface_flush(sheet.get());
+    // Two cells side by side, each 430 x 270 under its label.
+    EXPECT_EQ(cairo_image_surface_get_width(sheet.get()), 14 + 2 * (430 + 14));
+    EXPECT_EQ(cairo_image_surface_get_height(sheet.get()), 14 + 26 + 270 + 14);
+    const unsigned char* px = cairo_image_surface_get_data(sheet.get());
+    const int stride = cairo_image_surface_get_stride(sheet.get());
+    auto argb = [&](int x, int y) { return *reinterpret_cast<const std::uint32_t*>(px + y * stride + x * 4); };
+    EXPECT_EQ(argb(14 + 215, 40 + 135), 0xffff0000u);
+    EXPECT_EQ(argb(14 + 444 + 215, 40 + 135), 0xff00ff00u);
+    EXPECT_THROW(generator.sheet("L9", {}), std::runtime_error);
+}

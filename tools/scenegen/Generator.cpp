@@ -2,6 +2,7 @@
 #include "scenegen/DocumentWriter.h"
 #include "scenegen/Packages.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -141,6 +142,56 @@ Surface Generator::preview(const std::string& documentName, const PreviewOptions
             cairo_stroke(cr);
             cairo_restore(cr);
         }
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(canvas.get());
+    return canvas;
+}
+
+Surface Generator::sheet(const std::string& level, const PreviewOptions& options) {
+    std::vector<const Document*> documents;
+    for (const Document& d : _content.documents)
+        if (d.level == level) documents.push_back(&d);
+    if (documents.empty()) throw std::runtime_error("no documents in layouts/" + level);
+    // Three views to a row, each scaled to a cell's width and labelled with its name and size.
+    constexpr int columns = 3, cellWidth = 430, label = 26, gap = 14;
+    struct Cell {
+        Surface picture;
+        double scale;
+        int height;
+    };
+    std::vector<Cell> cells;
+    for (const Document* d : documents) {
+        double scale = std::min(1.0, cellWidth / d->width);
+        cells.push_back({preview(d->name, options), scale, static_cast<int>(std::ceil(d->height * scale))});
+    }
+    const int used = std::min<int>(columns, static_cast<int>(cells.size()));
+    std::vector<int> rowTop = {gap};
+    for (size_t start = 0; start < cells.size(); start += columns) {
+        int tallest = 0;
+        for (size_t k = start; k < std::min(cells.size(), start + columns); ++k) tallest = std::max(tallest, cells[k].height);
+        rowTop.push_back(rowTop.back() + label + tallest + gap);
+    }
+    Surface canvas(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, gap + used * (cellWidth + gap), rowTop.back()));
+    cairo_t* cr = cairo_create(canvas.get());
+    cairo_set_source_rgb(cr, 0.16, 0.16, 0.17);
+    cairo_paint(cr);
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, 15);
+    for (size_t k = 0; k < cells.size(); ++k) {
+        const Document& d = *documents[k];
+        const double x = gap + static_cast<double>(k % columns) * (cellWidth + gap), y = rowTop[k / columns];
+        std::string caption = d.name + "   " + formatNumber(d.width) + " x " + formatNumber(d.height);
+        cairo_set_source_rgb(cr, 0.92, 0.9, 0.85);
+        cairo_move_to(cr, x, y + label - 8);
+        cairo_show_text(cr, caption.c_str());
+        cairo_save(cr);
+        cairo_translate(cr, x, y + label);
+        cairo_scale(cr, cells[k].scale, cells[k].scale);
+        cairo_set_source_surface(cr, cells[k].picture.get(), 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+        cairo_paint(cr);
+        cairo_restore(cr);
     }
     cairo_destroy(cr);
     cairo_surface_flush(canvas.get());

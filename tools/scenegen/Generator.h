@@ -24,6 +24,8 @@ public:
     };
     // The document's pictures composited at their places, as the builders place them.
     Surface preview(const std::string& documentName, const PreviewOptions& options);
+    // Every document of a level (its layouts folder), each labelled with its name, on one contact sheet.
+    Surface sheet(const std::string& level, const PreviewOptions& options);
 
 private:
     const Surface& picture(const Document& doc, const std::string& assetId);

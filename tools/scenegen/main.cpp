@@ -3,6 +3,7 @@
 //   scenegen --content DIR --out CODE_DIR --data DATA_DIR [--stamp FILE]
 //   scenegen --content DIR --check
 //   scenegen --content DIR --preview DOCUMENT OUT.png [--show a,b] [--hide a,b] [--areas]
+//   scenegen --content DIR --sheet LEVEL OUT.png [--show a,b] [--hide a,b] [--areas]
 #include "scenegen/Generator.h"
 #include "scenegen/LayoutParser.h"
 #include "scenegen/Packages.h"
@@ -28,14 +29,14 @@ std::set<std::string> names(const std::string& list) {
 int usage() {
     std::fprintf(stderr,
                  "usage: scenegen --content DIR (--out CODE_DIR --data DATA_DIR [--stamp FILE] | --check |\n"
-                 "                --preview DOCUMENT OUT.png [--show a,b] [--hide a,b] [--areas])\n");
+                 "                (--preview DOCUMENT | --sheet LEVEL) OUT.png [--show a,b] [--hide a,b] [--areas])\n");
     return 2;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string content, out, data, stamp, previewDoc, previewFile;
+    std::string content, out, data, stamp, previewDoc, previewFile, sheetLevel;
     bool check = false;
     scenegen::Generator::PreviewOptions options;
     for (int i = 1; i < argc; ++i) {
@@ -52,19 +53,25 @@ int main(int argc, char** argv) {
         else if (a == "--preview") {
             previewDoc = next();
             previewFile = next();
+        } else if (a == "--sheet") {
+            sheetLevel = next();
+            previewFile = next();
         } else if (a == "--show") options.show = names(next());
         else if (a == "--hide") options.hide = names(next());
         else if (a == "--areas") options.areas = true;
         else return usage();
     }
-    if (content.empty() || (!check && previewDoc.empty() && (out.empty() || data.empty()))) return usage();
+    const bool picture = !previewDoc.empty() || !sheetLevel.empty();
+    if (content.empty() || (!check && !picture && (out.empty() || data.empty())) || (picture && previewFile.empty()))
+        return usage();
     try {
         scenegen::Content loaded = scenegen::loadContent(content);
         const auto soundSets = scenegen::loadSoundSets(content, loaded);
         scenegen::Generator generator(loaded);
         if (check) return 0;
-        if (!previewDoc.empty()) {
-            scenegen::Surface canvas = generator.preview(previewDoc, options);
+        if (picture) {
+            scenegen::Surface canvas =
+                sheetLevel.empty() ? generator.preview(previewDoc, options) : generator.sheet(sheetLevel, options);
             scenegen::writeIfChanged(previewFile, scenegen::encodePng(canvas.get()));
             return 0;
         }

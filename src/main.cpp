@@ -1,8 +1,10 @@
 #include "Main.h"
 #include "runtime/App.h"
+#include "runtime/LocalStore.h"
 #include "runtime/sdl/SdlPlatform.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 using namespace velmora;
 
@@ -11,14 +13,20 @@ using namespace velmora;
 extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }
 
 int main(int, char**) {
+    rt::SdlPlatform::catchTerminationSignals();
     rt::SdlPlatform platform;
     if (!platform.init("Velm Escape", 1136, 720)) {
         std::fprintf(stderr, "velm_escape: cannot open the game window\n");
         return 1;
     }
     auto game = Main::start(rt::App::instance().stage());
-    platform.runMainLoop();
+    platform.runMainLoop(); // until the window closes, SIGTERM or SIGINT
     game.reset();
     rt::App::instance().reset();
+    rt::LocalStore::closeShared();
+    if (platform.headless()) {
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }
     return 0;
 }

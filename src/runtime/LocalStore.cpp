@@ -66,11 +66,20 @@ void moveAside(const std::string& path) {
 
 LocalStore::~LocalStore() { close(); }
 
-LocalStore& LocalStore::shared() {
+namespace {
+LocalStore& sharedInstance() {
     static LocalStore store;
+    return store;
+}
+} // namespace
+
+LocalStore& LocalStore::shared() {
+    LocalStore& store = sharedInstance();
     if (!store.isOpen()) store.open(defaultPath());
     return store;
 }
+
+void LocalStore::closeShared() { sharedInstance().close(); }
 
 std::string LocalStore::defaultPath() { return (std::filesystem::path(Files::storageDirectory()) / "save.db").string(); }
 

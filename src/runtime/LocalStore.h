@@ -20,6 +20,8 @@ public:
 
     // The game's database in the storage directory, opened on first use.
     static LocalStore& shared();
+    // Closes the game's database if it was opened, without opening it.
+    static void closeShared();
     static std::string defaultPath();
 
     // Opens (creating) the database. One that SQLite finds damaged (corrupt, not a database, failing its

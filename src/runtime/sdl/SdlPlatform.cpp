@@ -5,8 +5,11 @@
 
 #include <SDL.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+
+#include <pthread.h>
 
 namespace velmora::rt {
 
@@ -77,9 +80,21 @@ void SdlPlatform::syncStageSize() {
     if (s.stageWidth() != pw || s.stageHeight() != ph) App::instance().resize(pw, ph);
 }
 
+void SdlPlatform::catchTerminationSignals() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
 void SdlPlatform::pumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) handleEvent(e);
+    sigset_t pending;
+    if (sigpending(&pending) == 0 && (sigismember(&pending, SIGTERM) == 1 || sigismember(&pending, SIGINT) == 1))
+        _quit = true;
 }
 
 void SdlPlatform::handleEvent(const SDL_Event& e) {
@@ -144,6 +159,11 @@ void SdlPlatform::handleEvent(const SDL_Event& e) {
     case SDL_APP_DIDENTERFOREGROUND: app.setActive(true); break;
     default: break;
     }
+}
+
+bool SdlPlatform::headless() const {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::strcmp(driver, "offscreen") == 0;
 }
 
 void SdlPlatform::runMainLoop() {

@@ -17,6 +17,9 @@ public:
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;
 
+    // SIGTERM and SIGINT end the main loop. Call before any thread starts: the signals are blocked in
+    // every thread and read by the loop itself, so none can land inside the GL driver's threads.
+    static void catchTerminationSignals();
     // Opens the window and hooks App up; false with a trace when no window can be had.
     bool init(const std::string& title, int width, int height);
     // Frames at SDL's clock until the window closes or quit() is called.
@@ -25,6 +28,9 @@ public:
     bool quitRequested() const { return _quit; }
 
     SdlRenderer* renderer() const { return _renderer.get(); }
+    // Headless (the offscreen driver): the software GL's teardown there can hang, so the program
+    // leaves without it once its own state is closed.
+    bool headless() const;
     // Feeds one SDL event to App (public for the pump's own tests).
     void handleEvent(const SDL_Event& event);
 

@@ -1,0 +1,125 @@
+#include "escapes/GameplayEvent.h"
+#include "game/levels/Room5.h"
+#include "support/ReplayHarness.h"
+#include "support/TestPlatform.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace velmora;
+using namespace velmora::test;
+
+namespace {
+
+RoomPtr makeRoom5() { return std::make_shared<Room5>(nullptr, 5); }
+
+// pine, fish, moon, star: the note on the tent's table
+const std::vector<std::string> kOpenTheStrongbox = {
+    "Room5Main.car",   "Room5Car.lockClosed", "Room5Lock.lock1", "Room5Lock.lock1", "Room5Lock.lock2",
+    "Room5Lock.lock2", "Room5Lock.lock2",     "Room5Lock.lock3", "Room5Lock.lock4", "Room5Lock.lock4",
+    "Room5Lock.lock4", "Room5Lock.lock4"};
+
+const std::vector<std::string> kGatherTheRest = {
+    "Room5Car.belt",      "Room5Car.rustyBlade",  "#back",           "Room5Main.tree",      "Room5Tree.wire",
+    "#back",              "Room5Main.tent",       "Room5Tent.table", "Room5Table.stick",    "#back",
+    "#back",              "Room5Items.stick",     "Room5Items.wire", "Room5Items.wireStick", "Room5Items.rustyBlade",
+    "Room5Main.tree",     "Room5Items.axe",       "Room5Tree.tree",  "Room5Tree.wood",      "Room5Items.bottle",
+    "Room5Tree.treeWater", "#back",               "Room5Main.tent"};
+
+class Room5Test : public ::testing::Test {
+protected:
+    void play(Room& room, const std::vector<std::string>& steps) {
+        for (const auto& step : steps) {
+            harness.tap(room, step);
+            ASSERT_FALSE(::testing::Test::HasFatalFailure()) << step;
+            harness.settle();
+        }
+    }
+    bool shown(const Room& room, const std::string& object) { return ReplayHarness::find(room, object)->enabled(); }
+    bool holds(const Room& room, const std::string& item) {
+        for (const auto& i : room.inventory()->items())
+            if (i->name() == item) return true;
+        return false;
+    }
+
+    TestPlatform platform;
+    ReplayHarness harness{platform};
+};
+
+// Leaving the lock view with the lighter still inside must not strand it: the strongbox stays open to
+// the car view until both things are out, and a replay of that play meets the same room.
+TEST_F(Room5Test, TheStrongboxStaysReachableUntilTheBottleAndTheLighterAreBothTaken) {
+    auto room = makeRoom5();
+    int finished = 0;
+    room->addEventListener(Room::ROOM_FINISHED, [&](rt::Event&) { ++finished; });
+    platform.stage().addChild(room);
+    harness.settle();
+
+    play(*room, kOpenTheStrongbox);
+    EXPECT_TRUE(shown(*room, "Room5Lock.unlocked"));
+    play(*room, {"Room5Lock.bottle", "#back"});
+    EXPECT_TRUE(shown(*room, "Room5Car.lockClosed")) << "the lighter is still in the box";
+    play(*room, {"#back", "Room5Main.car", "Room5Car.lockClosed"});
+    EXPECT_EQ(room->sceneStack()->sceneNames().back(), "Room5Lock");
+    EXPECT_TRUE(shown(*room, "Room5Lock.lighter"));
+    play(*room, {"Room5Lock.lighter"});
+    EXPECT_FALSE(shown(*room, "Room5Car.lockClosed")) << "nothing is left in the box";
+
+    play(*room, {"#back"});
+    play(*room, kGatherTheRest);
+    play(*room, {"Room5Items.wood", "Room5Tent.machine", "Room5Items.belt", "Room5Tent.machine",
+                 "Room5Items.lighter", "Room5Tent.machine", "Room5Items.waterBottle", "Room5Tent.machine",
+                 "Room5Tent.elevatorUp"});
+    EXPECT_EQ(finished, 1);
+
+    const std::string liveDigest = ReplayHarness::digest(*room);
+    platform.stage().removeChild(room.get());
+    auto replayed = makeRoom5();
+    platform.stage().addChild(replayed);
+    harness.settle();
+    replayed->loadFromReplay(room->replay());
+    harness.settle();
+    EXPECT_EQ(ReplayHarness::digest(*replayed), liveDigest);
+}
+
+// The machine's four bindings run on every tap; each refused step keeps its item selected and in hand.
+TEST_F(Room5Test, TheMachineRefusesTheLighterBeforeTheLogsAndTheWaterBeforeTheBelt) {
+    auto room = makeRoom5();
+    platform.stage().addChild(room);
+    harness.settle();
+    play(*room, kOpenTheStrongbox);
+    play(*room, {"Room5Lock.bottle", "Room5Lock.lighter", "#back"});
+    play(*room, kGatherTheRest);
+
+    std::vector<std::string> used;
+    room->addEventListener(GameplayEvent::GAMEPLAY_CHANGE, [&](rt::Event& e) {
+        const std::string& m = static_cast<GameplayEvent&>(e).message;
+        if (m.rfind("Room5Tent.machine.used.", 0) == 0) used.push_back(m);
+    });
+    const auto before = room->replay().size();
+    play(*room, {"Room5Items.lighter", "Room5Tent.machine"});
+    EXPECT_EQ(used, std::vector<std::string>(4, "Room5Tent.machine.used.lighter"));
+    EXPECT_EQ(room->replay().size(), before + 4) << "one record for the item and one for the machine, two bytes each";
+    EXPECT_TRUE(holds(*room, "lighter"));
+    EXPECT_EQ(room->inventory()->selectedItem()->name(), "lighter");
+    EXPECT_FALSE(shown(*room, "Room5Tent.fire"));
+
+    play(*room, {"Room5Items.wood", "Room5Tent.machine"});
+    EXPECT_TRUE(shown(*room, "Room5Tent.wood"));
+    EXPECT_FALSE(holds(*room, "wood"));
+    play(*room, {"Room5Items.lighter", "Room5Tent.machine"});
+    EXPECT_FALSE(shown(*room, "Room5Tent.wood")) << "the logs burn";
+    EXPECT_TRUE(shown(*room, "Room5Tent.fire"));
+
+    play(*room, {"Room5Items.waterBottle", "Room5Tent.machine"});
+    EXPECT_TRUE(holds(*room, "waterBottle")) << "no belt on the flywheel yet";
+    EXPECT_FALSE(shown(*room, "Room5Tent.elevatorUp"));
+    play(*room, {"Room5Items.belt", "Room5Tent.machine", "Room5Items.waterBottle", "Room5Tent.machine"});
+    EXPECT_FALSE(shown(*room, "Room5Tent.machine"));
+    EXPECT_TRUE(shown(*room, "Room5Tent.elevatorUp"));
+    EXPECT_TRUE(room->inventory()->items().empty());
+}
+
+} // namespace

@@ -2,6 +2,7 @@
 #include "support/TempPath.h"
 #include "runtime/LocalStore.h"
 #include "save/Save.h"
+#include "support/TempPath.h"
 
 #include <gtest/gtest.h>
 

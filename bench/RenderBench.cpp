@@ -77,9 +77,27 @@ BENCHMARK(BM_DrawListWalk)->Unit(benchmark::kMicrosecond);
 void renderFrames(benchmark::State& state, SdlRenderer& r) {
     auto stage = roomStage();
     r.renderStage(*stage, true); // uploads
-    for (auto _ : state) r.renderStage(*stage, true);
+    for (auto _ : state) {
+        r.invalidate(); // every frame drawn, as when something moves
+        r.renderStage(*stage, true);
+    }
     state.SetLabel(r.name());
 }
+
+// A still room: the frame is walked and found unchanged, and nothing is drawn.
+void BM_StillRoomFrame(benchmark::State& state) {
+    auto r = SdlRenderer::createSoftware(1136, 720);
+    if (!r) {
+        state.SkipWithError("software renderer unavailable");
+        return;
+    }
+    auto stage = roomStage();
+    r->renderStage(*stage, true);
+    int drawn = 0;
+    for (auto _ : state) drawn += r->renderStage(*stage, true);
+    state.counters["drawn"] = drawn;
+}
+BENCHMARK(BM_StillRoomFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_RenderRoomSoftware(benchmark::State& state) {
     auto r = SdlRenderer::createSoftware(1136, 720);

@@ -60,7 +60,7 @@ bool writeRecord() {
     }
     const std::string text = Save::serialize().dump();
     auto& db = store();
-    if (db.putText(Publisher::SAVE_LOCATION, Save::SAVE_FIELD, text) && db.flush()) return true;
+    if (db.putText(Publisher::SAVE_LOCATION, Save::SAVE_FIELD, text)) return true;
     trace("Saving the save record failed; it stays in effect and is written again with the next change.");
     return false;
 }
@@ -68,7 +68,7 @@ bool writeRecord() {
 bool writeReplay(const std::string& name, const std::optional<std::vector<std::uint8_t>>& bytes) {
     auto& db = store();
     const bool ok = bytes ? db.putBytes(name, Save::REPLAY_FIELD, *bytes) : db.clearStore(name);
-    if (ok && db.flush()) return true;
+    if (ok) return true;
     trace(std::string(bytes ? "Storing" : "Erasing") + " the room replay of " + name +
           " failed; it is tried again with the next write.");
     return false;
@@ -176,7 +176,7 @@ bool keepAside(const std::string& text) {
         if (!db.getText(Publisher::SAVE_LOCATION, field) && !db.lastReadFailed()) break;
         if (db.lastReadFailed()) return false;
     }
-    if (!db.putText(Publisher::SAVE_LOCATION, field, text) || !db.flush()) return false;
+    if (!db.putText(Publisher::SAVE_LOCATION, field, text)) return false;
     trace("    the stored record is kept as \"" + field + "\"");
     return true;
 }

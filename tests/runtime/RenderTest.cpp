@@ -380,6 +380,27 @@ TEST(RenderSnapshot, RuntimeSceneBuildsAndStages) {
     App::instance().reset();
 }
 
+// A still screen is presented once: a frame equal to the last one draws nothing until the picture changes
+// or the window asks for it.
+TEST(RenderStill, UnchangedFramesAreNotDrawnAgain) {
+    test::TestPlatform tp;
+    tp.stage().resize(64, 48);
+    auto box = fill(0, 0, 20, 20, 0x336699);
+    tp.stage().addChild(box);
+    auto r = SdlRenderer::createSoftware(64, 48);
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(r->renderStage(tp.stage()));
+    EXPECT_FALSE(r->renderStage(tp.stage()));
+    box->setX(5);
+    EXPECT_TRUE(r->renderStage(tp.stage()));
+    EXPECT_FALSE(r->renderStage(tp.stage()));
+    box->setAlpha(0.5);
+    EXPECT_TRUE(r->renderStage(tp.stage()));
+    r->invalidate();
+    EXPECT_TRUE(r->renderStage(tp.stage()));
+    EXPECT_TRUE(r->renderStage(tp.stage(), false)) << "a draw for reading pixels always draws";
+}
+
 // ---- the event pump
 
 TEST(RenderPlatformEvents, MapsMouseTouchKeysAndFocus) {

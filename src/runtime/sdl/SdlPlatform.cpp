@@ -49,7 +49,9 @@ bool SdlPlatform::init(const std::string& title, int width, int height) {
         return false;
     }
     const Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE;
-    SDL_Renderer* r = SDL_CreateRenderer(_window, driverIndex("opengl"), flags);
+    // SDL's own hint (SDL_RENDER_DRIVER) chooses the driver when set; else OpenGL.
+    const char* wanted = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    SDL_Renderer* r = SDL_CreateRenderer(_window, wanted && *wanted ? -1 : driverIndex("opengl"), flags);
     if (!r) {
         trace("OpenGL renderer", SDL_GetError());
         r = SDL_CreateRenderer(_window, -1, flags);
@@ -65,7 +67,7 @@ bool SdlPlatform::init(const std::string& title, int width, int height) {
 
     App& app = App::instance();
     app.pumpInput = [this] { pumpEvents(); };
-    app.render = [this] { _renderer->renderStage(App::instance().stage()); };
+    app.render = [this] { _framePresented = _renderer->renderStage(App::instance().stage()); };
     syncStageSize();
     return true;
 }
@@ -151,6 +153,12 @@ void SdlPlatform::handleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT_FOCUS_GAINED: app.setActive(true); break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             if (_renderer) syncStageSize();
+            if (_renderer) _renderer->invalidate();
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+            if (_renderer) _renderer->invalidate();
             break;
         default: break;
         }
@@ -171,7 +179,7 @@ void SdlPlatform::runMainLoop() {
     while (!_quit) {
         Uint64 start = SDL_GetTicks64();
         app.frame(static_cast<double>(start));
-        if (!_vsync) {
+        if (!_vsync || !_framePresented) {
             // Without vsync the loop would spin; hold it near 60 frames a second.
             Uint64 spent = SDL_GetTicks64() - start;
             if (spent < 16) SDL_Delay(static_cast<Uint32>(16 - spent));

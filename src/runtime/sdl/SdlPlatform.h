@@ -41,6 +41,7 @@ private:
     double toPixelsY(double y) const { return y * _pixelScaleY; }
 
     SDL_Window* _window = nullptr;
+    bool _framePresented = true;
     std::unique_ptr<SdlRenderer> _renderer;
     bool _quit = false;
     bool _vsync = false;

@@ -35,10 +35,10 @@ std::uint64_t mixValue(std::uint64_t h, const T& v) {
     return mix(h, &v, sizeof v);
 }
 
-// Changes whenever what the layer would draw changes.
-std::uint64_t signature(const LayerEntry& layer) {
-    std::uint64_t h = 0xcbf29ce484222325ULL;
-    const DrawList& c = layer.content;
+std::uint64_t signature(const LayerEntry& layer);
+
+// Changes whenever what the list would draw changes.
+std::uint64_t signature(const DrawList& c, std::uint64_t h = 0xcbf29ce484222325ULL) {
     h = mix(h, c.vertices.data(), c.vertices.size() * sizeof(Vertex));
     h = mix(h, c.indices.data(), c.indices.size() * sizeof(int));
     for (const Batch& b : c.batches) {
@@ -55,6 +55,12 @@ std::uint64_t signature(const LayerEntry& layer) {
         h = mixValue(h, b.vertexCount);
         h = mixValue(h, b.indexCount);
     }
+    return h;
+}
+
+// Changes whenever what the layer would draw changes.
+std::uint64_t signature(const LayerEntry& layer) {
+    std::uint64_t h = signature(layer.content);
     h = mixValue(h, layer.w);
     h = mixValue(h, layer.h);
     h = mixValue(h, layer.filtered);
@@ -355,13 +361,23 @@ void SdlRenderer::clear(std::uint32_t rgb, std::uint8_t alpha) {
 
 void SdlRenderer::present() { SDL_RenderPresent(_renderer); }
 
-void SdlRenderer::renderStage(const Stage& stage, bool doPresent) {
+bool SdlRenderer::renderStage(const Stage& stage, bool doPresent) {
     int w, h;
     outputSize(w, h);
     DrawOptions opt;
     opt.viewportWidth = w;
     opt.viewportHeight = h;
     buildDrawList(stage, Matrix{}, _stageList, opt);
+    if (doPresent) {
+        // A still screen is not drawn again: what was presented last still stands.
+        std::uint64_t sig = signature(_stageList);
+        sig = mixValue(sig, stage.color);
+        sig = mixValue(sig, w);
+        sig = mixValue(sig, h);
+        if (_presentedValid && sig == _presentedSignature) return false;
+        _presentedSignature = sig;
+        _presentedValid = true;
+    }
     beginDraw();
     prepareLayers(_stageList);
     SDL_SetRenderTarget(_renderer, nullptr);
@@ -369,6 +385,7 @@ void SdlRenderer::renderStage(const Stage& stage, bool doPresent) {
     drawBatches(_stageList);
     endDraw();
     if (doPresent) present();
+    return true;
 }
 
 Image SdlRenderer::readPixels() {

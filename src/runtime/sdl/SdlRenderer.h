@@ -38,8 +38,11 @@ public:
     // Pixel size of the window or surface drawn into.
     void outputSize(int& w, int& h) const;
 
-    // Draws the stage, cleared to its colour, at the output size; presents when asked.
-    void renderStage(const Stage& stage, bool present = true);
+    // Draws the stage, cleared to its colour, at the output size; presents when asked. A presenting call
+    // whose draw list equals the last presented one draws nothing and answers false.
+    bool renderStage(const Stage& stage, bool present = true);
+    // The window needs drawing again (exposed), whatever the draw list.
+    void invalidate() { _presentedValid = false; }
     // Draws a list onto the output as it stands (no clear, no present).
     void draw(const DrawList& list);
     void clear(std::uint32_t rgb, std::uint8_t alpha = 255);
@@ -84,6 +87,8 @@ private:
     int _layersRendered = 0;
     std::size_t _batchesDrawn = 0;
     DrawList _stageList;
+    std::uint64_t _presentedSignature = 0;
+    bool _presentedValid = false;
 };
 
 } // namespace velmora::rt

@@ -92,6 +92,34 @@ TEST_P(Walkthrough, PlaysToTheExitAndReplaysToTheSameState) {
     EXPECT_EQ(ReplayHarness::digest(*replayed), live);
 }
 
+// The same taps on the other screen shapes a player brings: nothing a row taps may lie under the overlay
+// buttons, the back button or the item column there either.
+TEST_P(Walkthrough, ReachesItsObjectsOnEveryScreenShape) {
+    const WalkthroughRow& row = GetParam();
+    ASSERT_TRUE(row.error.empty()) << row.error;
+    if (row.steps.empty()) return;
+    for (auto [w, h] : {std::pair{1920, 1080}, std::pair{1024, 768}, std::pair{2400, 1080}}) {
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+        Configuration::screenWidth = w;
+        Configuration::screenHeight = h;
+        platform.stage().resize(w, h);
+        auto room = build(row.level);
+        ASSERT_TRUE(room);
+        int finished = 0;
+        room->addEventListener(Room::ROOM_FINISHED, [&](rt::Event&) { ++finished; });
+        platform.stage().addChild(room);
+        harness.settle();
+        ScreenTaps taps(platform);
+        for (std::size_t k = 0; k < row.steps.size(); ++k) {
+            const std::string failure = taps.tap(*room, row.steps[k]);
+            ASSERT_TRUE(failure.empty()) << row.name << ".walk step " << k + 1 << " \"" << row.steps[k] << "\": " << failure;
+            harness.settle();
+        }
+        EXPECT_EQ(finished, 1);
+        platform.stage().removeChild(room.get());
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Walkthrough, Walkthrough, ::testing::ValuesIn(WalkthroughRow::readFolder(WalkthroughRow::folder())),
                          [](const ::testing::TestParamInfo<WalkthroughRow>& info) {
                              std::string name = info.param.name;

@@ -199,8 +199,8 @@ TEST_F(SoundLibraryTest, WithoutAMixerVolumesStillCountButNothingPlays) {
 }
 
 // A short 16-bit mono sine as a WAV file.
-std::vector<std::uint8_t> makeWav() {
-    const std::uint32_t rate = 22050, samples = rate / 5, dataBytes = samples * 2;
+std::vector<std::uint8_t> makeWav(double seconds = 0.2) {
+    const std::uint32_t rate = 22050, samples = static_cast<std::uint32_t>(rate * seconds), dataBytes = samples * 2;
     std::vector<std::uint8_t> w;
     auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) w.push_back(static_cast<std::uint8_t>(v >> (8 * i))); };
     auto u16 = [&](std::uint16_t v) { w.push_back(v & 0xFF); w.push_back(v >> 8); };
@@ -226,6 +226,16 @@ TEST(SoundLibrarySdlTest, DummyDriverPlaysARealWav) {
     SoundLibrary::mute();
     SoundLibrary::stopAll();
     EXPECT_FALSE(SoundLibrary::isPlaying(loop));
+
+    // A long tune is streamed as it plays; it loops, stops, and gives way to a short sound on its channel.
+    EXPECT_TRUE(SoundLibrary::registerSound("Tune", makeWav(20)));
+    SoundLibrary::unmute();
+    const int tune = SoundLibrary::play("Tune", "Music", 0.5, true);
+    EXPECT_GE(tune, 0);
+    EXPECT_TRUE(SoundLibrary::isPlaying(tune));
+    SoundLibrary::stopAll();
+    EXPECT_FALSE(SoundLibrary::isPlaying(tune));
+    EXPECT_GE(SoundLibrary::play("Tune", "Music", 0.5, true), 0);
     SoundLibrary::shutdown();
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <unordered_map>
+#include <vector>
 
 namespace velmora::rt {
 
@@ -16,6 +17,7 @@ class SdlSoundBackend final : public SoundBackend {
 public:
     ~SdlSoundBackend() override {
         Mix_HaltChannel(-1);
+        stopMusic();
         for (auto& [name, chunk] : _chunks) Mix_FreeChunk(chunk);
         _chunks.clear();
         Mix_CloseAudio();
@@ -26,6 +28,12 @@ public:
 
     bool loadSound(const std::string& name, const std::uint8_t* data, std::size_t size) override {
         if (size > static_cast<std::size_t>(INT_MAX)) return false;
+        if (size >= STREAM_BYTES) {
+            // Long sounds (the music) are decoded as they play, not whole at registration.
+            if (_musicName == name) stopMusic();
+            _streams[name].assign(data, data + size);
+            return true;
+        }
         SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
         if (!rw) return false;
         Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
@@ -44,21 +52,63 @@ public:
     }
 
     bool playOn(int channel, const std::string& name, bool loop) override {
+        if (auto stream = _streams.find(name); stream != _streams.end()) {
+            stopMusic();
+            SDL_RWops* rw = SDL_RWFromConstMem(stream->second.data(), static_cast<int>(stream->second.size()));
+            _music = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
+            if (!_music || Mix_PlayMusic(_music, loop ? -1 : 1) != 0) {
+                std::fprintf(stderr, "SoundLibrary: %s: %s\n", name.c_str(), Mix_GetError());
+                stopMusic();
+                return false;
+            }
+            _musicName = name;
+            _musicChannel = channel;
+            Mix_VolumeMusic(_channelVolume.count(channel) ? _channelVolume[channel] : MIX_MAX_VOLUME);
+            return true;
+        }
+        if (channel == _musicChannel) stopMusic();
         auto it = _chunks.find(name);
         if (it == _chunks.end()) return false;
         return Mix_PlayChannel(channel, it->second, loop ? -1 : 0) == channel;
     }
 
     void setVolume(int channel, double volume) override {
-        Mix_Volume(channel, static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
+        const int v = static_cast<int>(std::lround(volume * MIX_MAX_VOLUME));
+        _channelVolume[channel] = v;
+        Mix_Volume(channel, v);
+        if (channel == _musicChannel) Mix_VolumeMusic(v);
     }
 
-    void halt(int channel) override { Mix_HaltChannel(channel); }
+    void halt(int channel) override {
+        Mix_HaltChannel(channel);
+        if (channel == _musicChannel) stopMusic();
+    }
 
-    bool isPlaying(int channel) const override { return Mix_Playing(channel) != 0; }
+    bool isPlaying(int channel) const override {
+        if (channel == _musicChannel) return Mix_PlayingMusic() != 0;
+        return Mix_Playing(channel) != 0;
+    }
 
 private:
+    static constexpr std::size_t STREAM_BYTES = 512 * 1024;
+
+    void stopMusic() {
+        if (_music) {
+            Mix_HaltMusic();
+            Mix_FreeMusic(_music);
+        }
+        _music = nullptr;
+        _musicName.clear();
+        _musicChannel = -1;
+    }
+
     std::unordered_map<std::string, Mix_Chunk*> _chunks;
+    // The bytes of long sounds, kept for the stream that plays them.
+    std::unordered_map<std::string, std::vector<std::uint8_t>> _streams;
+    std::unordered_map<int, int> _channelVolume;
+    Mix_Music* _music = nullptr;
+    std::string _musicName;
+    int _musicChannel = -1;
 };
 
 bool openDevice() {

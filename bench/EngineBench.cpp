@@ -17,7 +17,7 @@ public:
     BenchDocument(const std::string& name, int objects) {
         setName(name);
         for (int i = 0; i < objects; ++i)
-            _all.push_back(ExporterSupport::addQuad(name, i, *this, "o" + std::to_string(i), i, i, 20, 20, 0, 0, true,
+            _all.push_back(ExporterSupport::addQuad(name, i, *this, std::string("o").append(std::to_string(i)), i, i, 20, 20, 0, 0, true,
                                                     true, false));
     }
     const std::string& name() const override { return rt::Sprite::name(); }

@@ -11,7 +11,7 @@ LevelNumber::LevelNumber() : _view(makeLevelNumberView()) {}
 
 InteractiveSpritePtr LevelNumber::imageFor(int level) const {
     if (level == LEVEL_SPECIAL) return findObject(*_view, "nSpecial");
-    if (level >= 1 && level <= 15) return findObject(*_view, "n" + std::to_string(level));
+    if (level >= 1 && level <= 15) return findObject(*_view, std::string("n").append(std::to_string(level)));
     return nullptr;
 }
 

@@ -53,7 +53,7 @@ bool atomicWrite(const std::string& path, const std::uint8_t* data, std::size_t 
     const fs::path target(path);
     fs::path dir = target.parent_path();
     if (dir.empty()) dir = ".";
-    std::string tmpl = (dir / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
+    std::string tmpl = (dir / (std::string(".").append(target.filename().string()).append(".tmp-XXXXXX"))).string();
     const int fd = ::mkstemp(tmpl.data());
     if (fd < 0) {
         trace("cannot write " + path + ": " + std::strerror(errno));

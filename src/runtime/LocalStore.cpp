@@ -49,7 +49,8 @@ void moveAside(const std::string& path) {
     // A name no earlier move used, for the database and its journals alike.
     std::string suffix;
     for (int k = 0;; ++k) {
-        suffix = ".damaged-" + std::to_string(stamp) + (k ? "-" + std::to_string(k) : "");
+        suffix = std::string(".damaged-").append(std::to_string(stamp));
+        if (k) suffix.append("-").append(std::to_string(k));
         bool free = true;
         for (const char* ext : {"", "-wal", "-shm"}) free = free && !fs::exists(fs::symlink_status(path + suffix + ext, ec));
         if (free) break;

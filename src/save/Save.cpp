@@ -172,7 +172,8 @@ bool keepAside(const std::string& text) {
                            .count();
     std::string field;
     for (int k = 0;; ++k) {
-        field = std::string(Save::SAVE_FIELD) + ".damaged-" + std::to_string(stamp) + (k ? "-" + std::to_string(k) : "");
+        field = std::string(Save::SAVE_FIELD).append(".damaged-").append(std::to_string(stamp));
+        if (k) field.append("-").append(std::to_string(k));
         if (!db.getText(Publisher::SAVE_LOCATION, field) && !db.lastReadFailed()) break;
         if (db.lastReadFailed()) return false;
     }

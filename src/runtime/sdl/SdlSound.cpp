@@ -6,6 +6,8 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <unordered_map>
 #include <vector>
 
@@ -125,17 +127,23 @@ bool openDevice() {
 namespace detail {
 
 std::unique_ptr<SoundBackend> openSdlSoundBackend() {
-    if (openDevice()) return std::make_unique<SdlSoundBackend>();
-    const std::string firstError = SDL_GetError();
+    // Without sound hardware ALSA has nothing to open and only fills the terminal with its complaints:
+    // then only the sound servers are asked, unless the user named a driver.
+    const char* chosen = std::getenv("SDL_AUDIODRIVER");
+    std::error_code ec;
+    const bool servers = (!chosen || !*chosen) && !std::filesystem::exists("/dev/snd", ec);
+    if (servers) SDL_SetHint(SDL_HINT_AUDIODRIVER, "pipewire,pulseaudio");
+    const bool found = openDevice();
+    if (servers) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    if (found) return std::make_unique<SdlSoundBackend>();
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     const bool opened = openDevice();
     SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     if (opened) {
-        std::fprintf(stderr, "SoundLibrary: no audio device (%s); playing to the dummy driver\n",
-                     firstError.c_str());
+        std::fprintf(stderr, "SoundLibrary: no audio device; the game runs silent\n");
         return std::make_unique<SdlSoundBackend>();
     }
-    std::fprintf(stderr, "SoundLibrary: no audio device (%s, then %s); running silently\n", firstError.c_str(),
+    std::fprintf(stderr, "SoundLibrary: no audio device, not even the dummy one (%s); running silently\n",
                  SDL_GetError());
     return nullptr;
 }

@@ -62,13 +62,7 @@ protected:
     void TearDown() override { Language::shared().reset(); }
 
     // Each step is given time for its fades, as a player would.
-    void play(Room& room, const std::vector<std::string>& steps) {
-        for (const auto& step : steps) {
-            harness.tap(room, step);
-            ASSERT_FALSE(::testing::Test::HasFatalFailure()) << step;
-            harness.settle();
-        }
-    }
+    void play(Room& room, const std::vector<std::string>& steps) { ASSERT_TRUE(harness.playSettled(room, steps)); }
     bool shown(const Room& room, const std::string& object) { return ReplayHarness::find(room, object)->enabled(); }
 
     TestPlatform platform;

@@ -30,13 +30,7 @@ const std::vector<std::string> kGatherTheRest = {
 
 class Room5Test : public ::testing::Test {
 protected:
-    void play(Room& room, const std::vector<std::string>& steps) {
-        for (const auto& step : steps) {
-            harness.tap(room, step);
-            ASSERT_FALSE(::testing::Test::HasFatalFailure()) << step;
-            harness.settle();
-        }
-    }
+    void play(Room& room, const std::vector<std::string>& steps) { ASSERT_TRUE(harness.playSettled(room, steps)); }
     bool shown(const Room& room, const std::string& object) { return ReplayHarness::find(room, object)->enabled(); }
     bool holds(const Room& room, const std::string& item) {
         for (const auto& i : room.inventory()->items())

@@ -53,6 +53,18 @@ bool ReplayHarness::play(Room& room, const std::vector<std::string>& steps) {
     return true;
 }
 
+bool ReplayHarness::playSettled(Room& room, const std::vector<std::string>& steps) {
+    for (const auto& step : steps) {
+        tap(room, step);
+        if (::testing::Test::HasFatalFailure()) {
+            ADD_FAILURE() << "at step " << step;
+            return false;
+        }
+        settle();
+    }
+    return true;
+}
+
 std::string ReplayHarness::digest(const Room& room) {
     std::ostringstream out;
     for (const auto& scene : room.scenes()) {

@@ -19,6 +19,8 @@ public:
     // False (with a test failure) when a step names nothing in the room.
     bool play(Room& room, const std::vector<std::string>& steps);
     void tap(Room& room, const std::string& step);
+    // As play, with each step given time for its fades, as a player would.
+    bool playSettled(Room& room, const std::vector<std::string>& steps);
     // Lets every running animation end.
     void settle() { _platform.advance(_settleMs, 100); }
 

@@ -124,7 +124,7 @@ void Room::actionConnectionInteraction(const Sprites& sources, const Sprites& de
     auto bind = [this, wiring](const InteractiveSpritePtr& end) {
         actionUse(
             end, [wiring](const InteractiveSpritePtr& e) { wiring->tap(e); }, [wiring] { return wiring->accepts(); });
-        debugTrigger(end, [] { std::fprintf(stderr, "NOTE(Brannoc): debug solve connection puzzle not implemented yet.\n"); });
+        debugTrigger(end, [wiring] { wiring->debugSolve(); });
     };
     for (std::size_t i = 0; i < sources.size(); ++i) {
         bind(sources[i]);

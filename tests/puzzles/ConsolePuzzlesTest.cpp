@@ -1,4 +1,5 @@
 #include "puzzles/PuzzleRoom.h"
+#include "runtime/App.h"
 
 #include <gtest/gtest.h>
 
@@ -91,8 +92,8 @@ TEST(PuzzleConsole, RoundTripWithTapsWhileLocked) {
 }
 
 // Three sources and destinations; the right wiring joins 1-1 and 2-2 and leaves 3 unwired.
-PuzzleRoom::Build wiringBuild() {
-    return [](PuzzleRoom& r) {
+PuzzleRoom::Build wiringBuild(Room::Predicate gate = {}) {
+    return [gate](PuzzleRoom& r) {
         auto sources = r.row("s", 3);
         auto destinations = r.row("d", 3);
         std::vector<Room::Sprites> wires;
@@ -103,7 +104,7 @@ PuzzleRoom::Build wiringBuild() {
                                            s == d && s < 3));
             wires.push_back(row);
         }
-        r.actionConnectionInteraction(sources, destinations, wires, r.one("marker", false), {}, r.complete());
+        r.actionConnectionInteraction(sources, destinations, wires, r.one("marker", false), gate, r.complete());
     };
 }
 
@@ -146,6 +147,27 @@ TEST(PuzzleWiring, SolvesOnlyAfterAPairOfTaps) {
     EXPECT_FALSE(tappable(*f.get("s1")));
     EXPECT_FALSE(tappable(*f.get("d3")));
     expectSameAfterReplay(f, makePuzzleRoom(1, wiringBuild()));
+}
+
+// The debug solver taps its way from a wrong wiring with an end selected to the right one.
+TEST(PuzzleWiring, DebugSolverWiresThePanelUnlessTheGateRefuses) {
+    bool allow = false;
+    rt::App::instance().debugRuntime = true;
+    PuzzleFixture f(1, wiringBuild([&allow] { return allow; }));
+    rt::App::instance().debugRuntime = false;
+    rt::Event right(rt::events::RIGHT_CLICK);
+    f.get("s1")->dispatchEvent(right);
+    EXPECT_EQ(f.room->completions, 0);
+    allow = true;
+    f.taps({"s1", "d2", "s3", "d1", "s2"});
+    ASSERT_TRUE(f.shown("w12") && f.shown("w31") && f.shown("marker"));
+    f.get("d3")->dispatchEvent(right);
+    EXPECT_EQ(f.room->completions, 1);
+    for (int s = 1; s <= 3; ++s)
+        for (int d = 1; d <= 3; ++d)
+            EXPECT_EQ(f.shown("w" + std::to_string(s) + std::to_string(d)), s == d && s < 3) << s << d;
+    EXPECT_FALSE(f.shown("marker"));
+    expectSameAfterReplay(f, makePuzzleRoom(1, wiringBuild([] { return true; })));
 }
 
 } // namespace

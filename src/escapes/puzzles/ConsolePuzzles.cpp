@@ -172,6 +172,41 @@ void WiringPuzzle::tap(const InteractiveSpritePtr& end) {
     }
 }
 
+void WiringPuzzle::debugSolve() {
+    if (!accepts()) return;
+    if (_selected) syntheticTap(*_selected);
+    auto correctOf = [this](std::size_t s) {
+        for (std::size_t d = 0; d < _connections[s].size() && d < _destinations.size(); ++d)
+            if (_connections[s][d] && _connections[s][d]->isCorrect()) return int(d);
+        return -1;
+    };
+    auto rowIsRight = [this](std::size_t s) {
+        for (const auto& wire : _connections[s])
+            if (wire && wire->enabled() != wire->isCorrect()) return false;
+        return true;
+    };
+    int lastPair = -1;
+    for (std::size_t s = 0; s < _sources.size() && s < _connections.size() && !_solved; ++s) {
+        const int d = correctOf(s);
+        if (d >= 0) lastPair = int(s);
+        if (rowIsRight(s)) continue;
+        if (hasWire(_sources[s])) syntheticTap(*_sources[s]);
+        if (d < 0) continue;
+        syntheticTap(*_sources[s]);
+        syntheticTap(*_destinations[d]);
+    }
+    if (_solved) return;
+    // Only a pair of taps tests the puzzle: join the last right pair again, or pair two sources.
+    if (lastPair >= 0) {
+        syntheticTap(*_sources[lastPair]);
+        syntheticTap(*_sources[lastPair]);
+        syntheticTap(*_destinations[correctOf(lastPair)]);
+    } else if (_sources.size() >= 2) {
+        syntheticTap(*_sources[0]);
+        syntheticTap(*_sources[1]);
+    }
+}
+
 void WiringPuzzle::solvedTest() {
     if (_solved) return;
     for (const auto& row : _connections)

@@ -59,6 +59,8 @@ public:
     void tap(const InteractiveSpritePtr& end);
     bool solved() const { return _solved; }
     const InteractiveSpritePtr& selected() const { return _selected; }
+    // Wires every source as its correct flags say, by taps through the bindings.
+    void debugSolve();
 
 private:
     int sourceOf(const InteractiveSpritePtr& end) const { return puzzles::positionOf(_sources, end.get()); }

@@ -70,6 +70,16 @@ ViewManager::Action ViewManager::actionOpenLink(const std::string& url) {
     return [url] { Utility::openLink(url); };
 }
 
+void ViewManager::registerLinkButton(const std::shared_ptr<rt::DisplayObject>& button, const std::string& url,
+                                     Action alsoOnClick) {
+    if (!button) return;
+    if (url.empty() || url == "-") {
+        button->setVisible(false);
+        return;
+    }
+    registerButton(button, actionMultiple({std::move(alsoOnClick), actionOpenLink(url)}));
+}
+
 ViewManager::Action ViewManager::actionMultiple(std::vector<Action> actions) {
     return [actions = std::move(actions)] {
         for (const auto& a : actions) Utility::execute(a);

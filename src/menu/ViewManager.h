@@ -61,6 +61,9 @@ protected:
     void registerButton(const std::shared_ptr<rt::DisplayObject>& button, Action onClick = {},
                         const std::string& animation = BUTTON_ANIMATION_DEFAULT);
     void registerArea(const std::shared_ptr<rt::DisplayObject>& area, Action onClick = {});
+    // A button that opens a link, or, when the deployment set no link, a button not offered at all.
+    void registerLinkButton(const std::shared_ptr<rt::DisplayObject>& button, const std::string& url,
+                            Action alsoOnClick = {});
 
     static void addToMenuLayer(Menu& menu, const rt::DisplayObjectPtr& view);
     // A view that stops every tap: nothing beneath a full-screen screen or dialog reacts.

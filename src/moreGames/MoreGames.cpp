@@ -14,7 +14,7 @@ MoreGames::MoreGames(Menu& menu) : ViewManager(menu) {
     _screen = screen;
     auto& s = *screen;
     registerButton(s.backButton, [this] { removeMyView(); });
-    registerButton(s.rateNowButton, actionOpenLink(Publisher::rateGameLink()));
+    registerLinkButton(s.rateNowButton, Publisher::rateGameLink());
     registerButton(s.featuredGameButton, [this] { openGameLink(); });
     // Invisible but tappable until the game arrives.
     if (s.featuredGameButton) s.featuredGameButton->setAlpha(0);

@@ -11,8 +11,7 @@ namespace velmora {
 Rate::Rate(Menu& menu) : ViewManager(menu) {
     auto document = std::make_shared<RateScreen>(menu.menuPackage());
     _screen = document.get();
-    registerButton(_screen->rateButton,
-                   actionMultiple({[this] { removeMyView(); }, actionOpenLink(Publisher::rateGameLink())}));
+    registerLinkButton(_screen->rateButton, Publisher::rateGameLink(), [this] { removeMyView(); });
     registerButton(_screen->skipButton, [this] { removeMyView(); });
     _screen->addChild(Menu::showActor(Language::shared().getText("feedbackRate")));
     setView(document);

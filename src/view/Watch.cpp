@@ -18,6 +18,7 @@ Watch::Watch(Menu& menu, int level) : ViewManager(menu), _level(level) {
         if (auto screen = video->screen()) registerButton(screen->closeButton, [this] { removeMyView(); });
         addNewViewMenu(video->view());
     });
+    if (_screen->watchButton && !WalkthroughVideo::hasVideo(level)) _screen->watchButton->setVisible(false);
     registerButton(_screen->laterButton, [this] { removeMyView(); });
     _screen->addChild(Menu::showActor(Language::shared().getText("feedbackWatch")));
     setView(document);

@@ -7,11 +7,13 @@
 #include "view/Cover.h"
 #include "documents/Menu/CoverScreen.h"
 #include "documents/Menu/DiamondDoorScreen.h"
+#include "documents/Menu/WalkthroughVideoScreen.h"
 #include "documents/Menu/WalkthroughsScreen.h"
 #include "view/options/Bonus.h"
 #include "view/options/Help.h"
 #include "view/options/InGameOptions.h"
 #include "view/options/MenuOptions.h"
+#include "view/walkthroughs/WalkthroughVideo.h"
 
 namespace velmora::test {
 namespace {
@@ -84,16 +86,17 @@ TEST_F(OptionsTest, StoreBuildsAndVariantsChooseTheButtons) {
     struct Case {
         const char* build;
         bool bonus, moreGames;
+        bool rate; // the test build has no store page to rate on
     };
-    for (const Case& c : {Case{Platform::GOOGLE_PLAY, true, false}, Case{Platform::APP_STORE, true, false},
-                          Case{Platform::AMAZON, false, true}, Case{Platform::TEST, false, false}}) {
+    for (const Case& c : {Case{Platform::GOOGLE_PLAY, true, false, true}, Case{Platform::APP_STORE, true, false, true},
+                          Case{Platform::AMAZON, false, true, true}, Case{Platform::TEST, false, false, false}}) {
         SCOPED_TRACE(c.build);
         Platform::init(c.build);
         auto fromCover = open<MenuOptions>();
         auto& m = *fromCover->screen();
         EXPECT_EQ(showing(m.bonusButton.get()), c.bonus);
         EXPECT_EQ(showing(m.moreGamesButton.get()), c.moreGames);
-        EXPECT_TRUE(showing(m.rateNowCenterButton.get()));
+        EXPECT_EQ(showing(m.rateNowCenterButton.get()), c.rate);
         EXPECT_FALSE(showing(m.rateNowButton.get()));
         EXPECT_FALSE(showing(m.mainMenuButton.get()));
         EXPECT_TRUE(showing(m.walkthroughsButton.get()));
@@ -104,7 +107,7 @@ TEST_F(OptionsTest, StoreBuildsAndVariantsChooseTheButtons) {
         EXPECT_EQ(showing(g.bonusButton.get()), c.bonus);
         EXPECT_EQ(showing(g.moreGamesButton.get()), c.moreGames);
         EXPECT_FALSE(showing(g.rateNowCenterButton.get()));
-        EXPECT_TRUE(showing(g.rateNowButton.get()));
+        EXPECT_EQ(showing(g.rateNowButton.get()), c.rate);
         EXPECT_TRUE(showing(g.mainMenuButton.get()));
         menu->viewMenu()->removeChildren();
     }
@@ -185,4 +188,21 @@ TEST_F(OptionsTest, BonusSecretButtonOpensTheDoorWhateverTheProgress) {
 }
 
 } // namespace
+} // namespace velmora::test
+
+namespace velmora::test {
+
+// A deployment that set no store page or no video id offers no button that would open nothing.
+TEST_F(OptionsTest, LinksTheDeploymentLeftUnsetOfferNoButtons) {
+    Publisher::applySettings({{"rateLinkGooglePlay", ""}, {"walkthroughVideo3", ""}});
+    auto options = open<MenuOptions>();
+    EXPECT_FALSE(showing(options->screen()->rateNowCenterButton.get()));
+    auto bonus = open<Bonus>();
+    EXPECT_FALSE(showing(bonus->screen()->rateNowButton.get()));
+    EXPECT_FALSE(WalkthroughVideo::hasVideo(3));
+    EXPECT_TRUE(WalkthroughVideo::hasVideo(1));
+    auto video = open<WalkthroughVideo>(3);
+    EXPECT_FALSE(showing(video->screen()->watchVideoButton.get()));
+}
+
 } // namespace velmora::test

@@ -22,7 +22,7 @@ TEST_F(OptionsTest, VideoLinkFollowsTheStoreBuild) {
         {Platform::APP_STORE, 1, "https://www.youtube.com/embed/aaaaaaaaaa1", false},
         {Platform::TEST, 666, "https://www.youtube.com/embed/sssssssssss", false},
         {Platform::GOOGLE_PLAY, 666, "https://www.youtube.com/watch?v=sssssssssss", true},
-        {Platform::GOOGLE_PLAY, 17, "https://www.youtube.com/watch?v=-", true},
+        {Platform::GOOGLE_PLAY, 17, "https://www.youtube.com/watch?v=-", false}, // no video: nothing to watch
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.build) + " level " + std::to_string(c.level));

@@ -21,7 +21,7 @@ Bonus::Bonus(Menu& menu) : ViewManager(menu) {
     registerButton(s.backButton, [this] { removeMyView(); });
     registerButton(s.moreGamesButton, actionAddNewViewMenu<MoreGames>());
     registerButton(s.walkthroughsButton, actionAddNewViewMenu<Walkthroughs>());
-    registerButton(s.rateNowButton, actionOpenLink(Publisher::rateGameLink()));
+    registerLinkButton(s.rateNowButton, Publisher::rateGameLink());
     registerButton(s.unlockBonus1Button, [this] { moveToLevelSelectScreen(4); });
     registerButton(s.unlockBonus2Button, [this] { moveToLevelSelectScreen(5); });
     // Chosen now, not at the tap.

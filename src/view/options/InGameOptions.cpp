@@ -14,7 +14,7 @@ InGameOptions::InGameOptions(Menu& menu) : Options(menu) {
         removeAllViews();
         addNewViewMenu(std::make_shared<Cover>(*_menu)->view());
     });
-    registerButton(s.rateNowButton, actionOpenLink(Publisher::rateGameLink()));
+    registerLinkButton(s.rateNowButton, Publisher::rateGameLink());
     if (s.rateNowCenterButton) s.rateNowCenterButton->setVisible(false);
 }
 

@@ -8,7 +8,7 @@ namespace velmora {
 MenuOptions::MenuOptions(Menu& menu) : Options(menu) {
     auto screen = _screen.lock();
     auto& s = *screen;
-    registerButton(s.rateNowCenterButton, actionOpenLink(Publisher::rateGameLink()));
+    registerLinkButton(s.rateNowCenterButton, Publisher::rateGameLink());
     if (s.mainMenuButton) s.mainMenuButton->setVisible(false);
     if (s.rateNowButton) s.rateNowButton->setVisible(false);
 }

@@ -41,10 +41,12 @@ std::string videoSite() {
 } // namespace
 
 std::string WalkthroughVideo::videoId(int level) {
-    if (level == SECRET_ROOM_LEVEL) return Publisher::YOUTUBE_SPECIAL_ID();
+    // A level whose id the deployment left unset has no video, as one marked "-".
+    auto orNone = [](std::string id) { return id.empty() ? std::string("-") : id; };
+    if (level == SECRET_ROOM_LEVEL) return orNone(Publisher::YOUTUBE_SPECIAL_ID());
     const auto ids = Publisher::YOUTUBE_IDS();
     if (level < 1 || static_cast<std::size_t>(level) > ids.size()) return "-";
-    return ids[static_cast<std::size_t>(level - 1)];
+    return orNone(ids[static_cast<std::size_t>(level - 1)]);
 }
 
 std::string WalkthroughVideo::linkFor(int level) {
@@ -69,7 +71,7 @@ WalkthroughVideo::WalkthroughVideo(Menu& menu, int level) : ViewManager(menu) {
         _originalCloseButtonX = s.closeButton->x();
         _originalCloseButtonY = s.closeButton->y();
     }
-    if (s.watchVideoButton) s.watchVideoButton->setVisible(Platform::isAndroid());
+    if (s.watchVideoButton) s.watchVideoButton->setVisible(Platform::isAndroid() && hasVideo(level));
     setView(screen);
     catchTaps(screen);
 }

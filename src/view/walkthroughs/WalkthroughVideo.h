@@ -26,6 +26,7 @@ public:
 
     // The video id of a level (1 to 18, or 666 for the secret room); "-" for a level without one.
     static std::string videoId(int level);
+    static bool hasVideo(int level) { return videoId(level) != "-"; }
     // The site's watch page on the Android builds, its embed page on the others.
     static std::string linkFor(int level);
 

@@ -43,19 +43,27 @@ protected:
 };
 
 // Leaving the lock view with the lighter still inside must not strand it: the strongbox stays open to
-// the car view until both things are out, and a replay of that play meets the same room.
+// the car view until both things are out. A stored play that left early (its taps are the same as an
+// older build wrote) continues from where it was, and the whole play replays to the same room.
 TEST_F(Room5Test, TheStrongboxStaysReachableUntilTheBottleAndTheLighterAreBothTaken) {
+    auto early = makeRoom5();
+    platform.stage().addChild(early);
+    harness.settle();
+    play(*early, kOpenTheStrongbox);
+    EXPECT_TRUE(shown(*early, "Room5Lock.unlocked"));
+    play(*early, {"Room5Lock.bottle", "#back", "#back"});
+    const auto stored = early->replay();
+    platform.stage().removeChild(early.get());
+
     auto room = makeRoom5();
     int finished = 0;
     room->addEventListener(Room::ROOM_FINISHED, [&](rt::Event&) { ++finished; });
     platform.stage().addChild(room);
     harness.settle();
-
-    play(*room, kOpenTheStrongbox);
-    EXPECT_TRUE(shown(*room, "Room5Lock.unlocked"));
-    play(*room, {"Room5Lock.bottle", "#back"});
+    room->loadFromReplay(stored);
+    harness.settle();
     EXPECT_TRUE(shown(*room, "Room5Car.lockClosed")) << "the lighter is still in the box";
-    play(*room, {"#back", "Room5Main.car", "Room5Car.lockClosed"});
+    play(*room, {"Room5Main.car", "Room5Car.lockClosed"});
     EXPECT_EQ(room->sceneStack()->sceneNames().back(), "Room5Lock");
     EXPECT_TRUE(shown(*room, "Room5Lock.lighter"));
     play(*room, {"Room5Lock.lighter"});

@@ -4,11 +4,8 @@
 
 #include <sqlite3.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace velmora::test {
 
@@ -16,42 +13,24 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Another process holding the database under an exclusive lock until it is released.
+// Another connection holding the database under an exclusive lock until it is released, as another
+// program would (SQLite keeps connections of one process to the file's locks as it keeps processes).
 class LockingProcess {
 public:
     explicit LockingProcess(const std::string& path) {
-        int ready[2];
-        if (::pipe(ready) != 0 || ::pipe(_release) != 0) return;
-        _pid = ::fork();
-        if (_pid == 0) {
-            sqlite3* db = nullptr;
-            char c = 'x';
-            if (sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
-                sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr) == SQLITE_OK)
-                c = 'k';
-            (void)!::write(ready[1], &c, 1);
-            (void)!::read(_release[0], &c, 1);
-            ::_exit(0);
-        }
-        char c = 0;
-        (void)!::read(ready[0], &c, 1);
-        _locked = c == 'k';
-        ::close(ready[0]);
-        ::close(ready[1]);
+        _locked = sqlite3_open(path.c_str(), &_db) == SQLITE_OK &&
+                  sqlite3_exec(_db, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr) ==
+                      SQLITE_OK;
     }
     ~LockingProcess() { release(); }
     bool locked() const { return _locked; }
     void release() {
-        if (_pid <= 0) return;
-        char c = 'r';
-        (void)!::write(_release[1], &c, 1);
-        ::waitpid(_pid, nullptr, 0);
-        _pid = -1;
+        if (_db) sqlite3_close(_db);
+        _db = nullptr;
     }
 
 private:
-    pid_t _pid = -1;
-    int _release[2] = {-1, -1};
+    sqlite3* _db = nullptr;
     bool _locked = false;
 };
 

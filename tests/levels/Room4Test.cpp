@@ -45,7 +45,8 @@ protected:
         room = LevelRooms::withPackage(4, platform, &why);
         ASSERT_TRUE(room) << why;
         for (rt::DisplayObject* source : {static_cast<rt::DisplayObject*>(room.get()),
-                                          static_cast<rt::DisplayObject*>(room->sceneStack().get())})
+                                          static_cast<rt::DisplayObject*>(room->sceneStack().get()),
+                                          static_cast<rt::DisplayObject*>(room->inventory().get())})
             source->addEventListener(GameplayEvent::GAMEPLAY_CHANGE, [this](rt::Event& e) {
                 messages.push_back(static_cast<GameplayEvent&>(e).message);
             });
@@ -102,6 +103,17 @@ TEST_F(Room4Test, TapsWithoutTheFittingItemAreRecordedAndChangeNothing) {
     EXPECT_TRUE(shown("Room4Main.brokenWindow"));
     EXPECT_FALSE(shown("Room4Main.window"));
     EXPECT_TRUE(room->inventory()->items().empty());
+}
+
+TEST_F(Room4Test, TheRadioTakenFromTheShelfLeavesTheShopViewToo) {
+    play({"Room4Main.extinguisher", "Room4Items.extinguisher", "Room4Main.window", "Room4Main.brokenWindow",
+          "Room4Store.shelf"});
+    messages.clear();
+    play({"Room4Shelf.radio"});
+    EXPECT_FALSE(shown("Room4Shelf.radio"));
+    EXPECT_FALSE(shown("Room4Store.radio"));
+    EXPECT_EQ(messages, (std::vector<std::string>{"Room4Shelf.radio.used.emptyHanded", "Room4Shelf.radio.hide",
+                                                  "Inventory.add.radio"}));
 }
 
 TEST_F(Room4Test, TheFuseSwitchTakesATapWithAnyItemAndLeavesItSelected) {

@@ -158,4 +158,32 @@ TEST_F(Room7Test, AResumedRoomAfterRiggingTheFlagIsTheSameRoom) {
     EXPECT_TRUE(ReplayHarness::find(*trip.replayed, "Room7Main.boatFlag")->enabled());
 }
 
+// Replays name objects by document and index, and the lock reads its start and target from the layout.
+TEST_F(Room7Test, DocumentsKeepTheirObjectOrderAndEverySliderOneStartAndOneSolution) {
+    const std::vector<std::pair<std::string, std::size_t>> expected = {
+        {"Room7Items", 9}, {"Room7Main", 13}, {"Room7Boat", 7}, {"Room7Hut", 8},
+        {"Room7Lock", 27}, {"Room7Map", 1},   {"Room7Water", 8}};
+    ASSERT_EQ(room->scenes().size(), expected.size());
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+        EXPECT_EQ(room->scenes()[k]->name(), expected[k].first);
+        EXPECT_EQ(room->scenes()[k]->allObjects().size(), expected[k].second) << expected[k].first;
+    }
+    EXPECT_EQ(ReplayHarness::find(*room, "Room7Boat.boat")->index(), 6);
+    EXPECT_EQ(ReplayHarness::find(*room, "Room7Lock.lock5_s3")->index(), 3);
+    EXPECT_EQ(ReplayHarness::find(*room, "Room7Lock.lock1_s1")->index(), 25);
+    EXPECT_EQ(ReplayHarness::find(*room, "Room7Water.digSpot")->index(), 7);
+
+    for (int slider = 1; slider <= 5; ++slider) {
+        int shownCount = 0, correctCount = 0;
+        for (int s = 1; s <= 3; ++s) {
+            auto state = ReplayHarness::find(*room, "Room7Lock.lock" + std::to_string(slider) + "_s" + std::to_string(s));
+            shownCount += state->enabled();
+            correctCount += state->isCorrect();
+        }
+        EXPECT_EQ(shownCount, 1) << slider;
+        EXPECT_EQ(correctCount, 1) << slider;
+        EXPECT_TRUE(shown("Room7Lock.lock" + std::to_string(slider) + "_s2")) << "every slider starts in the middle";
+    }
+}
+
 } // namespace

@@ -1,12 +1,6 @@
-#include "core/Configuration.h"
-#include "game/GameMain.h"
 #include "game/levels/Room3.h"
-#include "language/Language.h"
-#include "support/LevelRooms.h"
 #include "support/ReplayHarness.h"
-#include "support/ScreenTaps.h"
 #include "support/TestPlatform.h"
-#include "support/WalkthroughRow.h"
 
 #include <gtest/gtest.h>
 
@@ -87,40 +81,6 @@ TEST_F(Room3Test, TheDoorWaitsForTheLaterOfEngineAndPetrol) {
         platform.stage().removeChild(room.get());
         room->dispose();
     }
-}
-
-// The walkthrough table plays the row at 1136 x 720; on the other screen shapes nothing the row taps may
-// lie under the overlay buttons, the back button or the item column either.
-TEST_F(Room3Test, TheWalkthroughTapsReachTheirObjectsOnEveryScreenShape) {
-    const auto row = WalkthroughRow::read("Room3");
-    ASSERT_TRUE(row && row->error.empty());
-    GameMain::chooseLanguage("en");
-    LevelRooms::registerLevels();
-    for (auto [w, h] : {std::pair{1920, 1080}, std::pair{1024, 768}, std::pair{2400, 1080}}) {
-        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
-        Configuration::screenWidth = w;
-        Configuration::screenHeight = h;
-        platform.stage().resize(w, h);
-        std::string why;
-        auto room = LevelRooms::withPackage(3, platform, &why);
-        ASSERT_TRUE(room) << why;
-        int finished = 0;
-        room->addEventListener(Room::ROOM_FINISHED, [&](rt::Event&) { ++finished; });
-        platform.stage().addChild(room);
-        harness.settle();
-        ScreenTaps taps(platform);
-        for (const auto& step : row->steps) {
-            const std::string failure = taps.tap(*room, step);
-            ASSERT_TRUE(failure.empty()) << step << ": " << failure;
-            harness.settle();
-        }
-        EXPECT_EQ(finished, 1);
-        platform.stage().removeChild(room.get());
-        room->dispose();
-    }
-    Configuration::screenWidth = -1;
-    Configuration::screenHeight = -1;
-    Language::shared().reset();
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "core/Configuration.h"
 #include "escapes/DiamondFoundEvent.h"
-#include "game/GameMain.h"
-#include "language/Language.h"
+#include "support/GameScreen.h"
 #include "support/LevelRooms.h"
 #include "support/ReplayHarness.h"
 #include "support/ScreenTaps.h"
@@ -18,20 +17,8 @@ namespace {
 
 class Walkthrough : public ::testing::TestWithParam<WalkthroughRow> {
 protected:
-    void SetUp() override {
-        _oldWidth = Configuration::screenWidth;
-        _oldHeight = Configuration::screenHeight;
-        Configuration::screenWidth = 1136;
-        Configuration::screenHeight = 720;
-        platform.stage().resize(1136, 720);
-        GameMain::chooseLanguage("en");
-        LevelRooms::registerLevels();
-    }
     void TearDown() override {
         for (auto& room : _rooms) room->dispose();
-        Language::shared().reset();
-        Configuration::screenWidth = _oldWidth;
-        Configuration::screenHeight = _oldHeight;
     }
     RoomPtr build(int level) {
         std::string why;
@@ -42,11 +29,11 @@ protected:
     }
 
     TestPlatform platform;
+    GameScreen screen{platform};
     ReplayHarness harness{platform};
 
 private:
     std::vector<RoomPtr> _rooms;
-    int _oldWidth = -1, _oldHeight = -1;
 };
 
 // The row's steps as a player's taps at 1136 x 720, each given time for its fades; then the exit and

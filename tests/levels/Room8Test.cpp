@@ -1,8 +1,6 @@
-#include "core/Configuration.h"
 #include "escapes/GameplayEvent.h"
-#include "game/GameMain.h"
 #include "game/levels/Room8.h"
-#include "language/Language.h"
+#include "support/GameScreen.h"
 #include "support/LevelRooms.h"
 #include "support/ReplayHarness.h"
 #include "support/ScreenTaps.h"
@@ -113,13 +111,6 @@ TEST_F(Room8Test, WheelsWaitForTheHorseshoesAndValvesForTheWrench) {
 class Room8LayoutTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        oldWidth = Configuration::screenWidth;
-        oldHeight = Configuration::screenHeight;
-        Configuration::screenWidth = 1136;
-        Configuration::screenHeight = 720;
-        platform.stage().resize(1136, 720);
-        GameMain::chooseLanguage("en");
-        LevelRooms::registerLevels();
         std::string why;
         room = LevelRooms::withPackage(8, platform, &why);
         ASSERT_TRUE(room) << why;
@@ -131,9 +122,6 @@ protected:
             platform.stage().removeChild(room.get());
             room->dispose();
         }
-        Language::shared().reset();
-        Configuration::screenWidth = oldWidth;
-        Configuration::screenHeight = oldHeight;
     }
     // What a tap at the step's own point reaches instead of it ("" when it reaches the step's object).
     std::string cover(const std::string& step) {
@@ -143,9 +131,9 @@ protected:
     }
 
     TestPlatform platform;
+    GameScreen screen{platform};
     ReplayHarness harness{platform};
     RoomPtr room;
-    int oldWidth = -1, oldHeight = -1;
 };
 
 TEST_F(Room8LayoutTest, SlotAndPipeGapLieOverWhatThePuzzleChainHides) {

@@ -88,6 +88,12 @@ void Game::createRoom(const std::string& prefix, int roomNumber, const std::shar
 
 void Game::build(const std::string& prefix, int roomNumber, const IPackagePtr& packageBacking,
                  const std::shared_ptr<Skin>& skin, const std::function<void(RoomPtr)>& onRoomReady) {
+    RoomPtr room = makeRoom(prefix, roomNumber, packageBacking, skin);
+    if (onRoomReady) onRoomReady(room);
+}
+
+RoomPtr Game::makeRoom(const std::string& prefix, int roomNumber, const IPackagePtr& packageBacking,
+                       const std::shared_ptr<Skin>& skin) {
     const std::string className = classNameOf(prefix);
     const std::string fullName = prefix + std::to_string(roomNumber);
     const bool special = className == "RoomSpecial";
@@ -104,7 +110,7 @@ void Game::build(const std::string& prefix, int roomNumber, const IPackagePtr& p
     room->levelNumber()->setLevel(special ? LevelNumber::LEVEL_SPECIAL : roomNumber);
     arrangeEndKey(room);
     room->setSkin(skin);
-    if (onRoomReady) onRoomReady(room);
+    return room;
 }
 
 } // namespace velmora

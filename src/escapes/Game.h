@@ -30,6 +30,10 @@ public:
     static void createRoom(const std::string& prefix, int roomNumber, const std::shared_ptr<Skin>& skin,
                            std::function<void(RoomPtr)> onRoomReady);
 
+    // Builds at once with the package given (null: no pictures, as tests explore rooms).
+    static RoomPtr makeRoom(const std::string& prefix, int roomNumber, const IPackagePtr& packageBacking,
+                            const std::shared_ptr<Skin>& skin);
+
 private:
     static std::map<std::string, RoomConstructor>& registry();
     static void build(const std::string& prefix, int roomNumber, const IPackagePtr& packageBacking,

@@ -158,7 +158,9 @@ void Room::changeEnabledState(IFlippable& flippable, bool value, bool animated) 
     }
 }
 
-std::shared_ptr<StateBoolean> Room::createStateBoolean(bool value) { return std::make_shared<StateBoolean>(value); }
+std::shared_ptr<StateBoolean> Room::createStateBoolean(bool value) {
+    return _stateBooleans.emplace_back(std::make_shared<StateBoolean>(value));
+}
 
 void Room::finishRoom(const std::string& exitEvent) {
     rt::Event e(exitEvent);

@@ -53,6 +53,8 @@ public:
     // Changes a shown state and announces a real change of a scene object.
     void changeEnabledState(IFlippable& flippable, bool value, bool animated = true);
     std::shared_ptr<StateBoolean> createStateBoolean(bool value);
+    // Every flag made by createStateBoolean, in the order made (tests tell states apart by them).
+    const std::vector<std::shared_ptr<StateBoolean>>& stateBooleans() const { return _stateBooleans; }
     void finishRoom(const std::string& exitEvent = ROOM_FINISHED);
 
     void dispose();
@@ -372,6 +374,7 @@ private:
     IPackagePtr _packageBacking;
     std::shared_ptr<Skin> _skin;
     std::vector<IDocumentPtr> _scenes;
+    std::vector<std::shared_ptr<StateBoolean>> _stateBooleans;
     int _roomSeed;
     int _roomNumber = 0;
     rt::SpritePtr _backButton;

@@ -1,6 +1,8 @@
 #include "support/LevelRooms.h"
 
+#include "escapes/Game.h"
 #include "game/GameMain.h"
+#include "game/GameSkin.h"
 #include "support/WalkthroughRow.h"
 #include "util/Platform.h"
 
@@ -26,6 +28,12 @@ RoomPtr LevelRooms::withPackage(int level, TestPlatform& platform, std::string* 
     if (!*room && why) *why = "the room factory never delivered " + WalkthroughRow::nameOfLevel(level);
     // The package's listener keeps this holder; the room must not stay in it.
     return std::exchange(*room, nullptr);
+}
+
+RoomPtr LevelRooms::bare(int level) {
+    const bool special = level == GameMain::SPECIAL_ROOM;
+    return Game::makeRoom(special ? GameMain::CLASS_SPECIAL_PREFIX : GameMain::CLASS_PREFIX, special ? 1 : level,
+                          nullptr, std::make_shared<GameSkin>());
 }
 
 } // namespace velmora::test

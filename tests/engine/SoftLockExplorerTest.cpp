@@ -1,0 +1,88 @@
+#include "engine/FixtureRoom.h"
+#include "engine/TestDocument.h"
+#include "game/GameSkin.h"
+#include "support/SoftLockExplorer.h"
+#include "support/TestPlatform.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace velmora::test {
+namespace {
+
+struct LockItems : TestDocument {
+    explicit LockItems(IPackagePtr p) : TestDocument("LockItems", std::move(p)) { key = quad("key", 10, 12, 80, 60); }
+    InteractiveSpritePtr key;
+};
+
+struct LockMain : TestDocument {
+    explicit LockMain(IPackagePtr p) : TestDocument("LockMain", std::move(p)) {
+        key = quad("key", 100, 300, 60, 40);
+        chest = quad("chest", 300, 300, 120, 80);
+        chestOpen = quad("chestOpen", 300, 300, 120, 80, false);
+        door = quad("door", 600, 100, 150, 300);
+        doorOpen = quad("doorOpen", 600, 100, 150, 300, false);
+    }
+    InteractiveSpritePtr key, chest, chestOpen, door, doorOpen;
+};
+
+// One key for two locks: used on the chest first, it is gone before the door needs it.
+class KeyUsedUpRoom : public Room {
+public:
+    KeyUsedUpRoom() : Room(nullptr, 1) {
+        auto items = createScene<LockItems>();
+        auto main = createScene<LockMain>();
+        actionTake(main->key, items->key);
+        actionFlip(main->chest, main->chestOpen, predicateItem(items->key));
+        actionFlip(main->door, main->doorOpen, predicateItem(items->key));
+        actionExit(main->doorOpen);
+        startRoom(main);
+    }
+};
+
+template <class R, class... Args>
+SoftLockExplorer::MakeRoom skinned(Args... args) {
+    return [args...] {
+        RoomPtr room = std::make_shared<R>(args...);
+        room->setSkin(std::make_shared<GameSkin>());
+        return room;
+    };
+}
+
+SoftLockExplorer::Result explore(const SoftLockExplorer::MakeRoom& make, const char* name) {
+    TestPlatform platform;
+    SoftLockExplorer explorer(platform, make, {500, 60});
+    explorer.checkInventoryAt({{1136, 720}, {1024, 768}});
+    auto result = explorer.run();
+    std::printf("%s: %d states, %d moves, %d taps, %d rebuilds in %.2f s\n", name, result.states, result.moves,
+                result.taps, result.rebuilds, result.seconds);
+    return result;
+}
+
+TEST(SoftLockExplorer, FindsTheKeyUsedUpOnTheWrongLockAndPrintsTheWayThere) {
+    const auto result = explore(skinned<KeyUsedUpRoom>(), "key used up");
+    ASSERT_FALSE(result.passed);
+    EXPECT_EQ(result.states, 4) << "start, key held, chest open, door open";
+    EXPECT_EQ(result.failure, "1 of 4 states can no longer reach the exit; the nearest, after these moves:\n"
+                              "  1. LockMain.key\n"
+                              "  2. LockItems.key, LockMain.chest\n");
+}
+
+// A few hundred states: run with the level explorers (ctest -L explore-FixtureRoom), not with the suite.
+TEST(ExploreFixtures, TheEngineFixtureRoomCanAlwaysBeLeft) {
+    const auto result = explore(skinned<FixtureRoom>(nullptr, 1), "fixture room");
+    EXPECT_TRUE(result.passed) << result.failure;
+    EXPECT_GT(result.states, 10);
+}
+
+TEST(SoftLockExplorer, ABoundReachedIsAFailure) {
+    TestPlatform platform;
+    SoftLockExplorer explorer(platform, skinned<FixtureRoom>(nullptr, 1), {3, 60});
+    const auto result = explorer.run();
+    EXPECT_FALSE(result.passed);
+    EXPECT_NE(result.failure.find("state limit of 3"), std::string::npos) << result.failure;
+}
+
+} // namespace
+} // namespace velmora::test

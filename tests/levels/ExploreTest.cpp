@@ -1,0 +1,45 @@
+#include "game/GameMain.h"
+#include "language/Language.h"
+#include "support/LevelRooms.h"
+#include "support/SoftLockExplorer.h"
+#include "support/TestPlatform.h"
+#include "support/WalkthroughRow.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+
+namespace velmora::test {
+namespace {
+
+// Run per level by its own ctest entry (label explore-RoomN), not with the rest of the suite.
+class Explore : public ::testing::TestWithParam<WalkthroughRow> {};
+
+TEST_P(Explore, EveryReachableStateCanStillReachTheExit) {
+    const WalkthroughRow& row = GetParam();
+    ASSERT_TRUE(row.error.empty()) << row.error;
+    TestPlatform platform;
+    GameMain::chooseLanguage("en");
+    LevelRooms::registerLevels();
+    ASSERT_TRUE(LevelRooms::exists(row.level)) << "no level script is registered for level " << row.level;
+
+    SoftLockExplorer explorer(platform, [&] { return LevelRooms::bare(row.level); },
+                              {row.stateLimit, row.secondsLimit});
+    explorer.checkInventoryAt({{1136, 720}, {1024, 768}});
+    const auto result = explorer.run();
+    std::printf("%s: %d states, %d moves, %d taps, %d rebuilds in %.1f s\n", row.name.c_str(), result.states,
+                result.moves, result.taps, result.rebuilds, result.seconds);
+    EXPECT_TRUE(result.passed) << row.name << ": " << result.failure;
+    Language::shared().reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(Explore, Explore, ::testing::ValuesIn(WalkthroughRow::readFolder(WalkthroughRow::folder())),
+                         [](const ::testing::TestParamInfo<WalkthroughRow>& info) {
+                             std::string name = info.param.name;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
+
+} // namespace
+} // namespace velmora::test

@@ -1,0 +1,374 @@
+#include "support/SoftLockExplorer.h"
+
+#include "core/Configuration.h"
+#include "escapes/HintMarker.h"
+#include "runtime/App.h"
+#include "runtime/SoundLibrary.h"
+#include "support/ReplayHarness.h"
+#include "support/ScreenTaps.h"
+#include "util/Transition.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <exception>
+#include <set>
+#include <sstream>
+
+namespace velmora::test {
+
+namespace {
+
+double clockSeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+bool within(const rt::DisplayObject* object, const rt::DisplayObject* ancestor) {
+    for (; object; object = object->parent())
+        if (object == ancestor) return true;
+    return false;
+}
+
+// Shown, and reachable by the hit test below the view: nothing on the way hides it or takes no taps.
+bool tappable(const InteractiveSprite& object, const rt::DisplayObject& view) {
+    if (!object.enabled() || !object.visible() || !object.mouseEnabled()) return false;
+    for (const rt::Sprite* up = object.parent(); up && up != &view; up = up->parent())
+        if (!up->visible() || !up->mouseChildren()) return false;
+    return true;
+}
+
+std::string stepOf(const InteractiveSprite& object) { return object.documentName() + "." + object.name(); }
+
+void collectMarkers(const rt::DisplayObject& object, std::vector<std::string>& out) {
+    if (auto* marker = dynamic_cast<const HintMarker*>(&object)) {
+        std::ostringstream line;
+        line << "marker in " << (marker->parent() ? marker->parent()->name() : "-") << " at " << std::lround(marker->x())
+             << "," << std::lround(marker->y()) << (marker->enabled() ? " shown" : " hidden");
+        out.push_back(line.str());
+    }
+    if (!object.isContainer()) return;
+    for (const auto& child : static_cast<const rt::Sprite&>(object).children()) collectMarkers(*child, out);
+}
+
+std::string firstDifference(const std::string& a, const std::string& b) {
+    auto lines = [](const std::string& text) {
+        std::vector<std::string> out;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) out.push_back(line);
+        return out;
+    };
+    const auto x = lines(a), y = lines(b);
+    for (std::size_t k = 0; k < std::max(x.size(), y.size()); ++k) {
+        const std::string la = k < x.size() ? x[k] : "(nothing)", lb = k < y.size() ? y[k] : "(nothing)";
+        if (la != lb) return "\"" + la + "\" became \"" + lb + "\"";
+    }
+    return "no line differs";
+}
+
+} // namespace
+
+std::string SoftLockExplorer::stateKey(Room& room) {
+    std::istringstream digest(ReplayHarness::digest(room));
+    std::string out;
+    for (std::string line; std::getline(digest, line);) {
+        if (line.rfind("scenes", 0) == 0 || line.rfind("replay", 0) == 0 || line.rfind("back ", 0) == 0) continue;
+        if (line.rfind("inventory", 0) == 0) line = line.substr(0, line.find(" selected "));
+        out += line + "\n";
+    }
+    out += "flags";
+    for (const auto& flag : room.stateBooleans()) out += flag->enabled() ? " 1" : " 0";
+    out += room.backButtonEnabled() ? "\nback enabled\n" : "\nback disabled\n";
+    std::vector<std::string> markers;
+    for (const auto& scene : room.scenes()) collectMarkers(scene->view(), markers);
+    std::sort(markers.begin(), markers.end());
+    for (const auto& m : markers) out += m + "\n";
+    if (const auto& actor = room.actor())
+        out += "actor " + std::string(actor->visible() ? "shown" : "hidden") + " waiting " +
+               std::to_string(actor->waitingLines()) + " " + actor->line() + "\n";
+    return out;
+}
+
+std::string SoftLockExplorer::positionKey(const Room& room) {
+    std::string out = "scenes";
+    if (const auto& stack = room.sceneStack())
+        for (const auto& name : stack->sceneNames()) out += " " + name;
+    const auto& inventory = room.inventory();
+    out += "\nselected ";
+    out += inventory && inventory->selectedItem() ? inventory->selectedItem()->name() : "-";
+    out += room.backButton().visible() ? "\nback shown\n" : "\nback hidden\n";
+    return out;
+}
+
+void SoftLockExplorer::dropRoom() {
+    if (!_room) return;
+    _platform.stage().removeChild(_room.get());
+    _room->dispose();
+    _room.reset();
+}
+
+void SoftLockExplorer::rebuild(const std::vector<std::uint8_t>& replay) {
+    auto room = _makeRoom(); // before the old one goes, so the built-in pictures stay decoded
+    dropRoom();
+    _room = std::move(room);
+    _room->addEventListener(Room::ROOM_FINISHED, [this](rt::Event&) { _finished = true; });
+    _finished = false;
+    _platform.stage().addChild(_room);
+    _platform.frame();
+    if (replay.size() > 2) _room->loadFromReplay(replay);
+    _platform.frame();
+    ++_result.rebuilds;
+}
+
+std::string SoftLockExplorer::pathTo(int stateIndex, const std::vector<std::string>& extra) const {
+    std::vector<std::string> moves;
+    auto join = [](const std::vector<std::string>& steps) {
+        std::string line;
+        for (const auto& s : steps) line += (line.empty() ? "" : ", ") + s;
+        return line;
+    };
+    if (!extra.empty()) moves.push_back(join(extra));
+    for (int i = stateIndex; i > 0; i = _states[i].parent) moves.push_back(join(_states[i].steps));
+    std::reverse(moves.begin(), moves.end());
+    std::string out;
+    for (std::size_t k = 0; k < moves.size(); ++k) out += "  " + std::to_string(k + 1) + ". " + moves[k] + "\n";
+    return out.empty() ? "  (the room as it starts)\n" : out;
+}
+
+bool SoftLockExplorer::fail(const std::string& why) {
+    if (_result.failure.empty()) _result.failure = why;
+    return false;
+}
+
+bool SoftLockExplorer::outOfBounds() {
+    if (clockSeconds() - _start <= _limits.seconds) return false;
+    return fail("the time limit of " + std::to_string(int(_limits.seconds)) + " s was reached with " +
+                std::to_string(_states.size()) + " states found; raise \"seconds\" if the level needs it");
+}
+
+bool SoftLockExplorer::moveTo(Position& position, const std::string& where) {
+    if (_room && !_finished && _at == position.full) return true;
+    rebuild(position.replay);
+    _at = stateKey(*_room) + positionKey(*_room);
+    if (_at == position.full) return true;
+    if (position.dirty != position.replay) {
+        rebuild(position.dirty);
+        _at = stateKey(*_room) + positionKey(*_room);
+        if (_at == position.full) {
+            ++_result.hiddenStates;
+            position.replay = position.dirty;
+            return true;
+        }
+    }
+    return fail("replaying the taps that led to " + where + " does not give the state they gave when played: " +
+                firstDifference(position.full, _at));
+}
+
+void SoftLockExplorer::undo(const Candidate& candidate) {
+    const bool item = candidate.step[0] != '#' && _room->inventory() &&
+                      _room->inventory()->hasItem(ReplayHarness::find(*_room, candidate.step));
+    if (item) apply(candidate);
+    else if (_room->backButton().visible()) apply({"#back", false});
+    else return;
+    _at = _finished ? "" : stateKey(*_room) + positionKey(*_room);
+}
+
+std::vector<SoftLockExplorer::Candidate> SoftLockExplorer::candidates() {
+    std::vector<Candidate> out;
+    if (auto top = _room->sceneStack() ? _room->sceneStack()->topScene() : nullptr) {
+        for (const auto& object : top->allObjects()) {
+            if (!object || !object->hasEventListener(rt::events::MOUSE_UP) || !tappable(*object, top->view())) continue;
+            out.push_back({stepOf(*object), object->hasEventListener(rt::events::RIGHT_CLICK)});
+        }
+    }
+    if (const auto& inventory = _room->inventory())
+        for (const auto& item : inventory->items()) out.push_back({stepOf(*item), false});
+    if (_room->backButton().visible()) out.push_back({"#back", false});
+    if (const auto& actor = _room->actor(); actor && actor->visible() && actor->waitingLines() > 0)
+        out.push_back({"#actor", false});
+    return out;
+}
+
+bool SoftLockExplorer::apply(const Candidate& candidate) {
+    try {
+        if (candidate.step == "#back") {
+            TestPlatform::tap(_room->backButton());
+        } else if (candidate.step == "#actor") {
+            _room->actor()->simulateClick();
+        } else {
+            auto object = ReplayHarness::find(*_room, candidate.step);
+            if (!object) return false;
+            if (candidate.solve) {
+                rt::MouseEvent solve(rt::events::RIGHT_CLICK, 0, 0);
+                object->dispatchEvent(solve);
+            } else {
+                TestPlatform::tap(*object);
+            }
+        }
+    } catch (const std::exception& e) {
+        return fail(candidate.step + " raised: " + e.what());
+    }
+    _platform.frame();
+    ++_result.taps;
+    return true;
+}
+
+std::string SoftLockExplorer::checkInventory() {
+    const auto& inventory = _room->inventory();
+    if (!inventory || inventory->items().empty() || _screens.empty()) return "";
+    std::string problem;
+    for (const auto& [w, h] : _screens) {
+        Configuration::screenWidth = w;
+        Configuration::screenHeight = h;
+        _platform.stage().resize(w, h);
+        if (_room->skin()) _room->skin()->refresh();
+        for (const auto& item : inventory->items()) {
+            const rt::DisplayObject* cell = item->hitArea() ? item->hitArea() : item.get();
+            const rt::Rect b = cell->getBounds(nullptr);
+            const rt::Point centre{b.x + b.width / 2, b.y + b.height / 2};
+            const std::string where = "at " + std::to_string(w) + " x " + std::to_string(h) + " the cell of " + stepOf(*item);
+            if (!(b.width > 0 && b.height > 0)) problem = where + " has no extent";
+            else if (centre.x < 0 || centre.y < 0 || centre.x >= w || centre.y >= h) problem = where + " lies off the screen";
+            else if (const auto* hit = rt::hitTest(&_platform.stage(), centre); !within(hit, item.get()))
+                problem = where + " is covered there by " + ScreenTaps::pathOf(hit);
+            if (!problem.empty()) break;
+        }
+        if (!problem.empty()) break;
+    }
+    const auto [w, h] = _screens.front();
+    Configuration::screenWidth = w;
+    Configuration::screenHeight = h;
+    _platform.stage().resize(w, h);
+    if (_room->skin()) _room->skin()->refresh();
+    return problem;
+}
+
+bool SoftLockExplorer::explore(int stateIndex) {
+    const std::string key = _states[stateIndex].key;
+    std::vector<Position> positions;
+    positions.push_back({_states[stateIndex].replay, _states[stateIndex].dirty, {}, ""});
+    rebuild(positions[0].replay);
+    if (stateKey(*_room) != key && positions[0].dirty != positions[0].replay) {
+        ++_result.hiddenStates;
+        positions[0].replay = positions[0].dirty;
+        rebuild(positions[0].replay);
+    }
+    if (stateKey(*_room) != key)
+        return fail("replaying the moves to this state does not give the state they gave when played:\n" +
+                    pathTo(stateIndex) + "  " + firstDifference(key, stateKey(*_room)));
+    if (std::string problem = checkInventory(); !problem.empty())
+        return fail("an item can't be tapped: " + problem + ", after these moves:\n" + pathTo(stateIndex));
+    _at = stateKey(*_room) + positionKey(*_room);
+    positions[0].full = _at;
+    std::set<std::string> seen{_at};
+
+    for (std::size_t p = 0; p < positions.size(); ++p) {
+        if (!moveTo(positions[p], "a view of state " + std::to_string(stateIndex))) return false;
+        const std::vector<Candidate> moves = candidates();
+        for (const auto& candidate : moves) {
+            if (outOfBounds()) return false;
+            if (!moveTo(positions[p], "a view of state " + std::to_string(stateIndex))) return false;
+            const auto before = _room->replay().size();
+            auto extended = [&] {
+                auto replay = positions[p].replay;
+                replay.insert(replay.end(), _room->replay().begin() + long(before), _room->replay().end());
+                return replay;
+            };
+            if (!apply(candidate)) return fail("the tap " + candidate.step + " could not be made");
+            std::vector<std::string> steps = positions[p].steps;
+            steps.push_back(candidate.solve ? candidate.step + " (solved by its debug solver)" : candidate.step);
+            if (_finished) {
+                _states[stateIndex].exits = true;
+                continue;
+            }
+            if (_room->replay().size() == before) continue; // nothing ran
+            const std::string newKey = stateKey(*_room);
+            _at = newKey + positionKey(*_room);
+            if (_at == positions[p].full) continue;
+            if (newKey == key) {
+                if (seen.insert(_at).second) positions.push_back({extended(), _room->replay(), steps, _at});
+                undo(candidate);
+                continue;
+            }
+            ++_result.moves;
+            auto found = _index.find(newKey);
+            int next;
+            if (found != _index.end()) {
+                next = found->second;
+            } else {
+                if (int(_states.size()) >= _limits.states)
+                    return fail("the state limit of " + std::to_string(_limits.states) +
+                                " was reached; raise \"states\" if the level really has more");
+                next = int(_states.size());
+                _index.emplace(newKey, next);
+                _states.push_back({newKey, extended(), _room->replay(), stateIndex, steps, {}, false});
+            }
+            _states[stateIndex].next.push_back(next);
+        }
+    }
+    return true;
+}
+
+SoftLockExplorer::Result SoftLockExplorer::run() {
+    _start = clockSeconds();
+    const bool oldTransitions = Transition::enabled;
+    const bool oldDebug = rt::App::instance().debugRuntime;
+    const int oldWidth = Configuration::screenWidth, oldHeight = Configuration::screenHeight;
+    const bool quiet = rt::SoundLibrary::hasGroup(Configuration::soundGroup);
+    const double oldVolume = quiet ? rt::SoundLibrary::groupVolume(Configuration::soundGroup) : 0;
+    if (quiet) rt::SoundLibrary::setGroupVolume(Configuration::soundGroup, 0);
+    Transition::enabled = false;
+    rt::App::instance().debugRuntime = true; // puzzles attach their debug solvers
+    if (!_screens.empty()) {
+        Configuration::screenWidth = _screens.front().first;
+        Configuration::screenHeight = _screens.front().second;
+        _platform.stage().resize(_screens.front().first, _screens.front().second);
+    }
+
+    rebuild({});
+    _states.push_back({stateKey(*_room), _room->replay(), _room->replay(), -1, {}, {}, false});
+    _index.emplace(_states[0].key, 0);
+    bool ok = true;
+    for (std::size_t i = 0; ok && i < _states.size(); ++i) ok = explore(int(i));
+
+    if (ok) {
+        // Which states can still get out: back from those with an exit move.
+        std::vector<std::vector<int>> from(_states.size());
+        for (std::size_t i = 0; i < _states.size(); ++i)
+            for (int n : _states[i].next) from[n].push_back(int(i));
+        std::vector<bool> out(_states.size(), false);
+        std::vector<int> queue;
+        for (std::size_t i = 0; i < _states.size(); ++i)
+            if (_states[i].exits) {
+                out[i] = true;
+                queue.push_back(int(i));
+            }
+        for (std::size_t q = 0; q < queue.size(); ++q)
+            for (int p : from[queue[q]])
+                if (!out[p]) {
+                    out[p] = true;
+                    queue.push_back(p);
+                }
+        // States are numbered in the order found, so the first stuck one has the shortest path.
+        const auto stuck = std::find(out.begin(), out.end(), false);
+        if (stuck != out.end()) {
+            const int s = int(stuck - out.begin());
+            const int count = int(std::count(out.begin(), out.end(), false));
+            ok = fail(std::to_string(count) + " of " + std::to_string(_states.size()) +
+                      " states can no longer reach the exit; the nearest, after these moves:\n" + pathTo(s));
+        }
+    }
+
+    dropRoom();
+    if (quiet) rt::SoundLibrary::setGroupVolume(Configuration::soundGroup, oldVolume);
+    Transition::enabled = oldTransitions;
+    rt::App::instance().debugRuntime = oldDebug;
+    Configuration::screenWidth = oldWidth;
+    Configuration::screenHeight = oldHeight;
+    _result.passed = ok;
+    _result.states = int(_states.size());
+    _result.seconds = clockSeconds() - _start;
+    return _result;
+}
+
+} // namespace velmora::test

@@ -1,0 +1,103 @@
+#pragma once
+#include "escapes/Room.h"
+#include "support/TestPlatform.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace velmora::test {
+
+// Breadth-first over the states a player can reach in a room, to prove that every one of them can still
+// reach the exit. A move is one tap in any view the player can get to from where the move starts, with
+// any held item selected or none: going between views and picking items up in the hand are folded into
+// the move, so states differ only by what the room holds, not by where the player stands. A puzzle with a
+// debug solver is solved as one move; one without is played tap by tap. Transitions are off; each state is
+// rebuilt from its replay prefix, as the game restores a room.
+class SoftLockExplorer {
+public:
+    struct Limits {
+        int states = 2000;
+        double seconds = 240;
+    };
+    struct Result {
+        bool passed = false;
+        int states = 0;
+        int moves = 0;      // moves that changed the state
+        int rebuilds = 0;
+        int hiddenStates = 0; // states whose clean replay missed something a tap changed unseen
+        int taps = 0;
+        double seconds = 0;
+        std::string failure; // empty when passed; says why and gives the shortest path
+    };
+    using MakeRoom = std::function<RoomPtr()>;
+
+    SoftLockExplorer(TestPlatform& platform, MakeRoom makeRoom, Limits limits)
+        : _platform(platform), _makeRoom(std::move(makeRoom)), _limits(limits) {}
+
+    // Also checks, in every state, that every held item sits in a visible, tappable cell of the item
+    // column at each of these screen sizes (the room must carry the game's skin for it).
+    void checkInventoryAt(std::vector<std::pair<int, int>> screens) { _screens = std::move(screens); }
+
+    Result run();
+
+    // What a state is: shown states, places, inventory, script flags, markers and the actor's lines,
+    // without the scene stack, the selected item and the replay.
+    static std::string stateKey(Room& room);
+    // Where the player stands in that state: the scene stack, the selected item and the back button.
+    static std::string positionKey(const Room& room);
+
+private:
+    struct Candidate {
+        std::string step;   // walk syntax: Document.object, #back, #actor
+        bool solve = false; // a right click for the puzzle's debug solver
+    };
+    // A replay made of the moves alone ("clean"), and the room's own record that may also hold taps
+    // that changed nothing shown ("dirty"): the clean one is tried first, being shorter.
+    struct State {
+        std::string key;
+        std::vector<std::uint8_t> replay;
+        std::vector<std::uint8_t> dirty;
+        int parent = -1;
+        std::vector<std::string> steps; // the move from the parent
+        std::vector<int> next;
+        bool exits = false;
+    };
+    struct Position {
+        std::vector<std::uint8_t> replay;
+        std::vector<std::uint8_t> dirty;
+        std::vector<std::string> steps; // navigation from the state's entry
+        std::string full;
+    };
+
+    bool explore(int stateIndex);
+    bool moveTo(Position& position, const std::string& where);
+    // After a tap that only moved the player: back, or the same item again, instead of a rebuild.
+    void undo(const Candidate& candidate);
+    void rebuild(const std::vector<std::uint8_t>& replay);
+    void dropRoom();
+    std::vector<Candidate> candidates();
+    // False when the tap could not be made.
+    bool apply(const Candidate& candidate);
+    std::string checkInventory();
+    std::string pathTo(int stateIndex, const std::vector<std::string>& extra = {}) const;
+    bool fail(const std::string& why);
+    bool outOfBounds();
+
+    TestPlatform& _platform;
+    MakeRoom _makeRoom;
+    Limits _limits;
+    std::vector<std::pair<int, int>> _screens;
+
+    RoomPtr _room;
+    std::string _at; // the state and position the room stands in
+    bool _finished = false;
+    std::vector<State> _states;
+    std::unordered_map<std::string, int> _index;
+    Result _result;
+    double _start = 0;
+};
+
+} // namespace velmora::test

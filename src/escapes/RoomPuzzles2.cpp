@@ -108,7 +108,7 @@ void Room::actionConsoleInteraction(const Sprites& buttons, const std::vector<Sp
         actionUseWhenIdle(
             button, [console] { return console->locked(); }, std::move(action),
             [console] { return console->accepts(); });
-        debugTrigger(button, [] { std::fprintf(stderr, "TODO(Brannoc): debug solve console puzzle not implemented yet.\n"); });
+        debugTrigger(button, [console] { console->debugSolve(); });
     };
     for (int k = 0; k < static_cast<int>(buttons.size()); ++k) bind(buttons[k], [console, k] { console->press(k); });
     bind(ok, [console] { console->pressOk(); });

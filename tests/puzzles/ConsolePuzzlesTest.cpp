@@ -170,5 +170,21 @@ TEST(PuzzleWiring, DebugSolverWiresThePanelUnlessTheGateRefuses) {
     expectSameAfterReplay(f, makePuzzleRoom(1, wiringBuild([] { return true; })));
 }
 
+// The debug solver types by taps, so the replay holds its solution and plays it back. A display
+// without cancel or backspace can only be solved from empty.
+TEST(PuzzleConsole, DebugSolverTypesTheCodeByTaps) {
+    DebugRuntime debug;
+    const std::vector<std::tuple<PuzzleRoom::Build, std::vector<std::string>, std::string>> cases = {
+        {consoleBuild(true), {"key1"}, "key1"}, {consoleBuild(false), {}, "key1"}};
+    for (const auto& [build, wrongStart, solver] : cases) {
+        PuzzleFixture f(1, build);
+        f.taps(wrongStart);
+        debugSolve(f, solver);
+        f.harness.settle();
+        EXPECT_EQ(f.room->completions, 1) << solver;
+        expectSameAfterReplay(f, makePuzzleRoom(1, build));
+    }
+}
+
 } // namespace
 } // namespace velmora::test

@@ -135,6 +135,22 @@ TEST(PuzzlePieces, PileTakesPartsInReverseOrder) {
     expectSameAfterReplay(f, makePuzzleRoom(1, pileBuild()));
 }
 
+// The debug solvers work by taps, so the replay holds their solution and plays it back.
+TEST(PuzzlePieces, DebugSolversOfExpandAndPileWorkByTaps) {
+    DebugRuntime debug;
+    auto expand = [](PuzzleRoom& r) { r.actionExpand(r.one("target"), r.row("piece", 3, false), {}, r.complete()); };
+    const std::vector<std::tuple<PuzzleRoom::Build, std::vector<std::string>, std::string>> cases = {
+        {expand, {"target"}, "target"}, {pileBuild(), {"looseB", "pile", "looseA"}, "pile"}};
+    for (const auto& [build, start, solver] : cases) {
+        PuzzleFixture f(1, build);
+        f.taps(start);
+        debugSolve(f, solver);
+        f.harness.settle();
+        EXPECT_EQ(f.room->completions, 1) << solver;
+        expectSameAfterReplay(f, makePuzzleRoom(1, build));
+    }
+}
+
 // Pieces 1 and 2 with spots 1 and 2; piece k on spot k is right.
 PuzzleRoom::Build putBackBuild() {
     return [](PuzzleRoom& r) {

@@ -3,6 +3,7 @@
 #include "escapes/GameplayEvent.h"
 #include "escapes/Room.h"
 #include "escapes/puzzles/PuzzleSupport.h"
+#include "runtime/App.h"
 #include "support/ReplayHarness.h"
 #include "support/TestPlatform.h"
 
@@ -95,6 +96,18 @@ struct PuzzleFixture {
     InteractiveSpritePtr get(const std::string& object) const { return ReplayHarness::find(*room, "PuzzleMain." + object); }
     bool shown(const std::string& object) const { return get(object)->enabled(); }
 };
+
+// Puzzles attach their debug solvers only under a debugging runtime, when they are built.
+struct DebugRuntime {
+    DebugRuntime() { rt::App::instance().debugRuntime = true; }
+    ~DebugRuntime() { rt::App::instance().debugRuntime = false; }
+};
+
+// The right click that runs a puzzle's debug solver.
+inline void debugSolve(PuzzleFixture& f, const std::string& object) {
+    rt::MouseEvent e(rt::events::RIGHT_CLICK, 0, 0);
+    f.get(object)->dispatchEvent(e);
+}
 
 inline std::vector<std::string> mainSteps(const std::vector<std::string>& objects) {
     std::vector<std::string> out;

@@ -27,6 +27,28 @@ void ConsolePuzzle::pressBackspace() {
     hideSlot(_parts.display[_consolePointer]);
 }
 
+void ConsolePuzzle::debugSolve() {
+    if (!accepts()) return;
+    auto tap = [this](const InteractiveSpritePtr& key) {
+        if (key && !_solved) syntheticTap(*key);
+    };
+    if (_consolePointer > 0 && _parts.cancel) tap(_parts.cancel);
+    while (_consolePointer > 0 && _parts.backspace) {
+        const int before = _consolePointer;
+        tap(_parts.backspace);
+        if (_consolePointer == before) break;
+    }
+    if (_consolePointer > 0 || !accepts()) return;
+    for (const auto& slot : _parts.display) {
+        int key = -1;
+        for (std::size_t k = 0; k < slot.size(); ++k)
+            if (slot[k] && slot[k]->isCorrect()) key = static_cast<int>(k);
+        if (key < 0 || key >= static_cast<int>(_parts.buttons.size())) break; // the code ends here
+        tap(_parts.buttons[key]);
+    }
+    tap(_parts.ok);
+}
+
 bool ConsolePuzzle::rightCode() const {
     for (const auto& slot : _parts.display)
         for (const auto& glyph : slot)

@@ -30,6 +30,8 @@ public:
     void pressOk() { check(); }
     void pressCancel() { clear(0); }
     void pressBackspace();
+    // Debugging runtime: empties the display and types the right code with taps on the keys.
+    void debugSolve();
 
 private:
     void check();

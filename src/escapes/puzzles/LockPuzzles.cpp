@@ -243,7 +243,9 @@ void Room::actionItemSequence(const InteractiveSpritePtr& target, Sprites items,
         for (int position : combinations) {
             auto item = itemAt(position);
             if (!item || !_inventory->hasItem(item)) return;
-            if (_inventory->selectedItem() != item) _inventory->setSelectedItem(item);
+            // Chosen by a tap on the item, so the replay holds the choice too.
+            if (_inventory->selectedItem() != item) syntheticTap(item);
+            if (_inventory->selectedItem() != item) return;
             syntheticTap(weakTarget.lock());
         }
     });

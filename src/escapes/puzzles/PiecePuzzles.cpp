@@ -4,6 +4,8 @@
 #include "escapes/Room.h"
 #include "util/Utility.h"
 
+#include <algorithm>
+
 namespace velmora {
 
 using namespace puzzles;
@@ -30,7 +32,12 @@ void Expand::step() {
 }
 
 void Expand::debugSolve() {
-    while (_index < static_cast<int>(_pieces.size())) step();
+    // Taps, so the replay holds the solution; a refused tap ends it.
+    while (_index < static_cast<int>(_pieces.size())) {
+        const int before = _index;
+        syntheticTap(*_target);
+        if (_index == before) return;
+    }
 }
 
 void ExchangePuzzle::tap(int spot) {
@@ -135,16 +142,20 @@ void PilePuzzle::solvedTest() {
 }
 
 void PilePuzzle::debugSolve() {
-    if (_solved || !_pile) return;
-    _selection.deselect();
-    for (const auto& p : _surrounding) _room->changeEnabledState(*p, false);
-    for (const auto& p : _onPile) _room->changeEnabledState(*p, true);
-    const int n = static_cast<int>(_onPile.size());
-    for (int k = n - 1; k >= 0; --k) _pile->setChildIndex(_onPile[k].get(), n - 1 - k);
-    _lastVisibleIndex = n - 1;
-    _solved = true;
-    lockAll();
-    Utility::execute(_onComplete);
+    // Taps, so the replay holds the solution: everything off the pile, then each part in its turn.
+    if (!accepts() || !_pile || !_pileArea) return;
+    if (const int part = _selection.selected(); part >= 0) syntheticTap(*_surrounding[part]);
+    while (_lastVisibleIndex >= 0) {
+        const int before = _lastVisibleIndex;
+        syntheticTap(*_pileArea);
+        if (_lastVisibleIndex == before) return;
+    }
+    const int n = static_cast<int>(std::min(_onPile.size(), _surrounding.size()));
+    for (int k = n - 1; k >= 0 && !_solved; --k) {
+        syntheticTap(*_surrounding[k]);
+        if (_selection.selected() != k) return;
+        syntheticTap(*_pileArea);
+    }
 }
 
 PutBackPieces::PutBackPieces(Room& room, std::vector<InteractiveSpritePtr> pieces, std::vector<InteractiveSpritePtr> spots,

@@ -77,11 +77,14 @@ TEST(ExploreFixtures, TheEngineFixtureRoomCanAlwaysBeLeft) {
 }
 
 TEST(SoftLockExplorer, ABoundReachedIsAFailure) {
-    TestPlatform platform;
-    SoftLockExplorer explorer(platform, skinned<FixtureRoom>(nullptr, 1), {3, 60});
-    const auto result = explorer.run();
-    EXPECT_FALSE(result.passed);
-    EXPECT_NE(result.failure.find("state limit of 3"), std::string::npos) << result.failure;
+    for (auto [limits, expected] : {std::pair{SoftLockExplorer::Limits{3, 60}, "the state limit of 3 was reached"},
+                                    std::pair{SoftLockExplorer::Limits{5000, 0.5}, "the time limit of 0.5 s was reached"}}) {
+        TestPlatform platform;
+        SoftLockExplorer explorer(platform, skinned<FixtureRoom>(nullptr, 1), limits);
+        const auto result = explorer.run();
+        EXPECT_FALSE(result.passed);
+        EXPECT_EQ(result.failure.rfind(expected, 0), 0u) << result.failure;
+    }
 }
 
 } // namespace

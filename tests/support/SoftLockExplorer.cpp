@@ -142,12 +142,30 @@ bool SoftLockExplorer::fail(const std::string& why) {
 
 bool SoftLockExplorer::outOfBounds() {
     if (clockSeconds() - _start <= _limits.seconds) return false;
-    return fail("the time limit of " + std::to_string(int(_limits.seconds)) + " s was reached with " +
-                std::to_string(_states.size()) + " states found; raise \"seconds\" if the level needs it");
+    std::ostringstream limit;
+    limit << _limits.seconds;
+    fail("the time limit of " + limit.str() + " s was reached with " + std::to_string(_states.size()) +
+         " states found; raise \"seconds\" if the level needs it");
+    return true;
 }
 
-bool SoftLockExplorer::moveTo(Position& position, const std::string& where) {
+bool SoftLockExplorer::moveTo(std::vector<Position>& positions, std::size_t index, const std::string& where) {
+    Position& position = positions[index];
     if (_room && !_finished && _at == position.full) return true;
+    if (_room && !_finished) {
+        std::vector<int> chain;
+        for (int k = int(index); k >= 0; k = positions[k].from) {
+            chain.push_back(k);
+            if (positions[k].full == _at) break;
+        }
+        bool walked = positions[chain.back()].full == _at;
+        for (auto k = chain.rbegin() + 1; walked && k != chain.rend(); ++k) {
+            walked = apply(positions[*k].via) && !_finished;
+            _at = walked ? stateKey(*_room) + positionKey(*_room) : "";
+            walked = walked && _at == positions[*k].full;
+        }
+        if (walked) return true;
+    }
     rebuild(position.replay);
     _at = stateKey(*_room) + positionKey(*_room);
     if (_at == position.full) return true;
@@ -164,12 +182,18 @@ bool SoftLockExplorer::moveTo(Position& position, const std::string& where) {
                 firstDifference(position.full, _at));
 }
 
-void SoftLockExplorer::undo(const Candidate& candidate) {
-    const bool item = candidate.step[0] != '#' && _room->inventory() &&
-                      _room->inventory()->hasItem(ReplayHarness::find(*_room, candidate.step));
-    if (item) apply(candidate);
-    else if (_room->backButton().visible()) apply({"#back", false});
-    else return;
+void SoftLockExplorer::undo(const Candidate& candidate, int stackBefore, const InteractiveSpritePtr& heldBefore) {
+    const auto& inventory = _room->inventory();
+    const auto& stack = _room->sceneStack();
+    if (!inventory || !stack) return;
+    const InteractiveSpritePtr held = inventory->selectedItem();
+    if (held != heldBefore && ReplayHarness::find(*_room, candidate.step) == held && held) {
+        apply(heldBefore ? Candidate{heldBefore->documentName() + "." + heldBefore->name(), false} : candidate);
+    } else if (stack->sceneRecordCount() == stackBefore + 1 && _room->backButton().visible()) {
+        apply({"#back", false});
+    } else {
+        return; // nothing simple takes it back; the next tap walks or rebuilds
+    }
     _at = _finished ? "" : stateKey(*_room) + positionKey(*_room);
 }
 
@@ -246,7 +270,7 @@ std::string SoftLockExplorer::checkInventory() {
 bool SoftLockExplorer::explore(int stateIndex) {
     const std::string key = _states[stateIndex].key;
     std::vector<Position> positions;
-    positions.push_back({_states[stateIndex].replay, _states[stateIndex].dirty, {}, ""});
+    positions.push_back({_states[stateIndex].replay, _states[stateIndex].dirty, -1, {}, {}, ""});
     rebuild(positions[0].replay);
     if (stateKey(*_room) != key && positions[0].dirty != positions[0].replay) {
         ++_result.hiddenStates;
@@ -263,12 +287,15 @@ bool SoftLockExplorer::explore(int stateIndex) {
     std::set<std::string> seen{_at};
 
     for (std::size_t p = 0; p < positions.size(); ++p) {
-        if (!moveTo(positions[p], "a view of state " + std::to_string(stateIndex))) return false;
-        const std::vector<Candidate> moves = candidates();
-        for (const auto& candidate : moves) {
+        if (!moveTo(positions, p, "a view of state " + std::to_string(stateIndex))) return false;
+        std::vector<Candidate> moves = candidates();
+        for (std::size_t m = 0; m < moves.size(); ++m) {
+            const Candidate candidate = moves[m];
             if (outOfBounds()) return false;
-            if (!moveTo(positions[p], "a view of state " + std::to_string(stateIndex))) return false;
+            if (!moveTo(positions, p, "a view of state " + std::to_string(stateIndex))) return false;
             const auto before = _room->replay().size();
+            const int stackBefore = _room->sceneStack() ? _room->sceneStack()->sceneRecordCount() : 0;
+            const InteractiveSpritePtr heldBefore = _room->inventory() ? _room->inventory()->selectedItem() : nullptr;
             auto extended = [&] {
                 auto replay = positions[p].replay;
                 replay.insert(replay.end(), _room->replay().begin() + long(before), _room->replay().end());
@@ -281,13 +308,24 @@ bool SoftLockExplorer::explore(int stateIndex) {
                 _states[stateIndex].exits = true;
                 continue;
             }
-            if (_room->replay().size() == before) continue; // nothing ran
+            // A puzzle its solver can't solve here is played tap by tap.
+            auto playInstead = [&] {
+                if (candidate.solve) moves.push_back({candidate.step, false});
+            };
+            if (_room->replay().size() == before) {
+                playInstead();
+                continue; // nothing ran
+            }
             const std::string newKey = stateKey(*_room);
             _at = newKey + positionKey(*_room);
-            if (_at == positions[p].full) continue;
+            if (_at == positions[p].full) {
+                playInstead();
+                continue;
+            }
             if (newKey == key) {
-                if (seen.insert(_at).second) positions.push_back({extended(), _room->replay(), steps, _at});
-                undo(candidate);
+                if (seen.insert(_at).second)
+                    positions.push_back({extended(), _room->replay(), int(p), candidate, steps, _at});
+                undo(candidate, stackBefore, heldBefore);
                 continue;
             }
             ++_result.moves;

@@ -68,14 +68,18 @@ private:
     struct Position {
         std::vector<std::uint8_t> replay;
         std::vector<std::uint8_t> dirty;
+        int from = -1; // the position whose tap `via` led here
+        Candidate via;
         std::vector<std::string> steps; // navigation from the state's entry
         std::string full;
     };
 
     bool explore(int stateIndex);
-    bool moveTo(Position& position, const std::string& where);
-    // After a tap that only moved the player: back, or the same item again, instead of a rebuild.
-    void undo(const Candidate& candidate);
+    // Walks there from where the room stands when it can, else rebuilds from the position's replay.
+    bool moveTo(std::vector<Position>& positions, std::size_t index, const std::string& where);
+    // After a tap that only moved the player: back after a push, or the hand as it was after an item
+    // tap, instead of a rebuild.
+    void undo(const Candidate& candidate, int stackBefore, const InteractiveSpritePtr& heldBefore);
     void rebuild(const std::vector<std::uint8_t>& replay);
     void dropRoom();
     std::vector<Candidate> candidates();

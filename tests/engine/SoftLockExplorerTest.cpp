@@ -41,19 +41,34 @@ public:
     }
 };
 
+struct ManyItems : TestDocument {
+    explicit ManyItems(IPackagePtr p) : TestDocument("ManyItems", std::move(p)) {
+        for (int k = 1; k <= 8; ++k) items.push_back(quad("item" + std::to_string(k), 10, 12, 80, 60));
+    }
+    std::vector<InteractiveSpritePtr> items;
+};
+
+// Eight items held from the start: the column shows fewer.
+class FullHandsRoom : public Room {
+public:
+    FullHandsRoom() : Room(nullptr, 1) {
+        auto items = createScene<ManyItems>();
+        auto main = createScene<LockMain>();
+        actionExit(main->door);
+        startRoom(main);
+        for (const auto& item : items->items) inventory()->addItem(item, false);
+    }
+};
+
 template <class R, class... Args>
-SoftLockExplorer::MakeRoom skinned(Args... args) {
-    return [args...] {
-        RoomPtr room = std::make_shared<R>(args...);
-        room->setSkin(std::make_shared<GameSkin>());
-        return room;
-    };
+SoftLockExplorer::MakeRoom make(Args... args) {
+    return [args...] { return std::make_shared<R>(args...); };
 }
 
 SoftLockExplorer::Result explore(const SoftLockExplorer::MakeRoom& make, const char* name) {
     TestPlatform platform;
     SoftLockExplorer explorer(platform, make, {500, 60});
-    explorer.checkInventoryAt({{1136, 720}, {1024, 768}});
+    explorer.checkInventoryAt({{1136, 720}, {1024, 768}}, [] { return std::make_shared<GameSkin>(); });
     auto result = explorer.run();
     std::printf("%s: %d states, %d moves, %d taps, %d rebuilds in %.2f s\n", name, result.states, result.moves,
                 result.taps, result.rebuilds, result.seconds);
@@ -61,7 +76,7 @@ SoftLockExplorer::Result explore(const SoftLockExplorer::MakeRoom& make, const c
 }
 
 TEST(SoftLockExplorer, FindsTheKeyUsedUpOnTheWrongLockAndPrintsTheWayThere) {
-    const auto result = explore(skinned<KeyUsedUpRoom>(), "key used up");
+    const auto result = explore(make<KeyUsedUpRoom>(), "key used up");
     ASSERT_FALSE(result.passed);
     EXPECT_EQ(result.states, 4) << "start, key held, chest open, door open";
     EXPECT_EQ(result.failure, "1 of 4 states can no longer reach the exit; the nearest, after these moves:\n"
@@ -69,9 +84,16 @@ TEST(SoftLockExplorer, FindsTheKeyUsedUpOnTheWrongLockAndPrintsTheWayThere) {
                               "  2. LockItems.key, LockMain.chest\n");
 }
 
+TEST(SoftLockExplorer, AnItemOutOfTheColumnsReachIsAFailure) {
+    const auto result = explore(make<FullHandsRoom>(), "full hands");
+    EXPECT_FALSE(result.passed);
+    EXPECT_EQ(result.failure.rfind("an item can't be tapped: at 1136 x 720 the cell of ManyItems.item8 lies off the screen", 0), 0u)
+        << result.failure;
+}
+
 // A few hundred states: run with the level explorers (ctest -L explore-FixtureRoom), not with the suite.
 TEST(ExploreFixtures, TheEngineFixtureRoomCanAlwaysBeLeft) {
-    const auto result = explore(skinned<FixtureRoom>(nullptr, 1), "fixture room");
+    const auto result = explore(make<FixtureRoom>(nullptr, 1), "fixture room");
     EXPECT_TRUE(result.passed) << result.failure;
     EXPECT_GT(result.states, 10);
 }
@@ -80,7 +102,7 @@ TEST(SoftLockExplorer, ABoundReachedIsAFailure) {
     for (auto [limits, expected] : {std::pair{SoftLockExplorer::Limits{3, 60}, "the state limit of 3 was reached"},
                                     std::pair{SoftLockExplorer::Limits{5000, 0.5}, "the time limit of 0.5 s was reached"}}) {
         TestPlatform platform;
-        SoftLockExplorer explorer(platform, skinned<FixtureRoom>(nullptr, 1), limits);
+        SoftLockExplorer explorer(platform, make<FixtureRoom>(nullptr, 1), limits);
         const auto result = explorer.run();
         EXPECT_FALSE(result.passed);
         EXPECT_EQ(result.failure.rfind(expected, 0), 0u) << result.failure;

@@ -1,4 +1,5 @@
 #include "game/GameMain.h"
+#include "game/GameSkin.h"
 #include "language/Language.h"
 #include "support/LevelRooms.h"
 #include "support/SoftLockExplorer.h"
@@ -25,7 +26,7 @@ TEST_P(Explore, EveryReachableStateCanStillReachTheExit) {
 
     SoftLockExplorer explorer(platform, [&] { return LevelRooms::bare(row.level); },
                               {row.stateLimit, row.secondsLimit});
-    explorer.checkInventoryAt({{1136, 720}, {1024, 768}});
+    explorer.checkInventoryAt({{1136, 720}, {1024, 768}}, [] { return std::make_shared<GameSkin>(); });
     const auto result = explorer.run();
     std::printf("%s: %d states, %d moves, %d taps, %d rebuilds in %.1f s\n", row.name.c_str(), result.states,
                 result.moves, result.taps, result.rebuilds, result.seconds);

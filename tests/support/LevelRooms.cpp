@@ -2,7 +2,6 @@
 
 #include "escapes/Game.h"
 #include "game/GameMain.h"
-#include "game/GameSkin.h"
 #include "support/NoPictures.h"
 #include "support/WalkthroughRow.h"
 #include "util/Platform.h"
@@ -34,7 +33,7 @@ RoomPtr LevelRooms::withPackage(int level, TestPlatform& platform, std::string* 
 RoomPtr LevelRooms::bare(int level) {
     const bool special = level == GameMain::SPECIAL_ROOM;
     return Game::makeRoom(special ? GameMain::CLASS_SPECIAL_PREFIX : GameMain::CLASS_PREFIX, special ? 1 : level,
-                          std::make_shared<NoPictures>(), std::make_shared<GameSkin>());
+                          std::make_shared<NoPictures>(), nullptr);
 }
 
 } // namespace velmora::test

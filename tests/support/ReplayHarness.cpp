@@ -65,7 +65,7 @@ bool ReplayHarness::playSettled(Room& room, const std::vector<std::string>& step
     return true;
 }
 
-std::string ReplayHarness::digest(const Room& room) {
+std::string ReplayHarness::sceneObjects(const Room& room) {
     std::ostringstream out;
     for (const auto& scene : room.scenes()) {
         out << "document " << scene->name() << "\n";
@@ -78,6 +78,12 @@ std::string ReplayHarness::digest(const Room& room) {
                 << " in " << (o->parent() ? o->parent()->name() : std::string("-")) << "\n";
         }
     }
+    return out.str();
+}
+
+std::string ReplayHarness::digest(const Room& room) {
+    std::ostringstream out;
+    out << sceneObjects(room);
     if (auto inventory = room.inventory()) {
         out << "inventory";
         for (const auto& item : inventory->items()) out << " " << item->name();

@@ -27,6 +27,8 @@ public:
     // Shown states, alphas of shown objects, positions, rotations, inventory order and selection,
     // scene stack, back button and replay bytes, one fact per line.
     static std::string digest(const Room& room);
+    // The digest's first part: every scene object's shown state, alpha, place and parent.
+    static std::string sceneObjects(const Room& room);
     static InteractiveSpritePtr find(const Room& room, const std::string& documentDotObject);
 
     struct RoundTrip {

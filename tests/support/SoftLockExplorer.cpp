@@ -69,12 +69,11 @@ std::string firstDifference(const std::string& a, const std::string& b) {
 } // namespace
 
 std::string SoftLockExplorer::stateKey(Room& room) {
-    std::istringstream digest(ReplayHarness::digest(room));
-    std::string out;
-    for (std::string line; std::getline(digest, line);) {
-        if (line.rfind("scenes", 0) == 0 || line.rfind("replay", 0) == 0 || line.rfind("back ", 0) == 0) continue;
-        if (line.rfind("inventory", 0) == 0) line = line.substr(0, line.find(" selected "));
-        out += line + "\n";
+    std::string out = ReplayHarness::sceneObjects(room);
+    if (const auto& inventory = room.inventory()) {
+        out += "inventory";
+        for (const auto& item : inventory->items()) out += " " + item->name();
+        out += "\n";
     }
     out += "flags";
     for (const auto& flag : room.stateBooleans()) out += flag->enabled() ? " 1" : " 0";
@@ -240,6 +239,7 @@ bool SoftLockExplorer::apply(const Candidate& candidate) {
 std::string SoftLockExplorer::checkInventory() {
     const auto& inventory = _room->inventory();
     if (!inventory || inventory->items().empty() || _screens.empty()) return "";
+    if (!_room->skin() && _skin) _room->setSkin(_skin()); // laid out only when looked at: builds stay quick
     std::string problem;
     for (const auto& [w, h] : _screens) {
         Configuration::screenWidth = w;

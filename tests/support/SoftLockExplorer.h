@@ -38,8 +38,11 @@ public:
         : _platform(platform), _makeRoom(std::move(makeRoom)), _limits(limits) {}
 
     // Also checks, in every state, that every held item sits in a visible, tappable cell of the item
-    // column at each of these screen sizes (the room must carry the game's skin for it).
-    void checkInventoryAt(std::vector<std::pair<int, int>> screens) { _screens = std::move(screens); }
+    // column at each of these screen sizes, laid out by the skin (given to rooms built without one).
+    void checkInventoryAt(std::vector<std::pair<int, int>> screens, std::function<std::shared_ptr<Skin>()> skin) {
+        _screens = std::move(screens);
+        _skin = std::move(skin);
+    }
 
     Result run();
 
@@ -94,6 +97,7 @@ private:
     MakeRoom _makeRoom;
     Limits _limits;
     std::vector<std::pair<int, int>> _screens;
+    std::function<std::shared_ptr<Skin>()> _skin;
 
     RoomPtr _room;
     std::string _at; // the state and position the room stands in

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the sanitizer build and runs every test, then each fuzz target briefly.
+# Installs what is missing, builds the sanitizer build and runs every test and the soft-lock explorer,
+# then each fuzz target briefly.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake --preset dev >/dev/null
 cmake --build --preset dev
 ctest --preset dev
+ctest --preset explore
 if compgen -G "fuzz/*.cpp" >/dev/null; then
   cmake --preset fuzz >/dev/null
   cmake --build --preset fuzz

@@ -52,7 +52,10 @@ Menu::Menu() {
     _viewMenu->addEventListener(rt::events::REMOVED_FROM_STAGE, [this](rt::Event& e) {
         if (e.target() == _viewMenu.get()) onRemoval();
     });
-    _viewMenu->addChild(std::make_shared<rt::Bitmap>(menuBackground(), true));
+    auto backdrop = std::make_shared<rt::Bitmap>(menuBackground(), true);
+    // The backdrop runs past both sides of the menu canvas, for wide screens.
+    if (menuBackground()) backdrop->setX(-(menuBackground()->width() - Configuration::contentWidthNoInventory) / 2.0);
+    _viewMenu->addChild(backdrop);
     addChild(_viewMenu);
 
     _viewOverlay = rt::make<rt::Sprite>();

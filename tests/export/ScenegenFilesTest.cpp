@@ -87,3 +87,24 @@ TEST(ScenegenFiles, AContactSheetShowsEveryViewOfTheLevelInItsCell) {
     EXPECT_EQ(argb(14 + 444 + 215, 40 + 135), 0xff00ff00u);
     EXPECT_THROW(generator.sheet("L9", {}), std::runtime_error);
 }
+
+TEST(ScenegenFiles, WholeCanvasBackdropsRunPastTheCanvasSidesAndTheirReusesMoveWithThem) {
+    Content content;
+    content.documents.push_back(parseLayout("document Room9Hall\npackage swf Room9.swf\n"
+                                            "image background at -88 -90 size 1036 720 draw wall\n"
+                                            "image shelf at 10 10 size 1036 720 draw wall\n"
+                                            "image again at -88 -90 asset background\n"
+                                            "picture wall\n  rect 0 0 10 10 fill flat #fff\n",
+                                            "Room9Hall.layout", "Room9"));
+    widenBackdrops(content);
+    const Document& doc = content.documents.front();
+    EXPECT_EQ(doc.objects[doc.find("background")].x, -88 - 48);
+    EXPECT_EQ(doc.objects[doc.find("background")].widen, 48);
+    EXPECT_EQ(doc.objects[doc.find("shelf")].x, 10);
+    EXPECT_EQ(doc.objects[doc.find("again")].x, -88 - 48);
+    const auto data = std::filesystem::path(velmora::test::uniqueTempPath("scenegen-widen-test"));
+    std::filesystem::remove_all(data);
+    Generator generator(content);
+    EXPECT_GT(generator.generate(data / "code", data / "Data"), 0);
+    std::filesystem::remove_all(data);
+}

@@ -10,6 +10,32 @@ namespace scenegen {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The picture with `margin` more on each side, each filled with its own edge mirrored.
+Surface mirrorSides(const Surface& inner, int margin) {
+    const int w = cairo_image_surface_get_width(inner.get()), h = cairo_image_surface_get_height(inner.get());
+    Surface out(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w + 2 * margin, h));
+    cairo_t* cr = cairo_create(out.get());
+    cairo_set_source_surface(cr, inner.get(), margin, 0);
+    cairo_paint(cr);
+    for (int side = 0; side < 2; ++side) {
+        cairo_save(cr);
+        cairo_rectangle(cr, side ? margin + w : 0, 0, margin, h);
+        cairo_clip(cr);
+        cairo_translate(cr, side ? margin + w : margin, 0);
+        cairo_scale(cr, -1, 1);
+        cairo_set_source_surface(cr, inner.get(), side ? -w : 0, 0);
+        cairo_paint(cr);
+        cairo_restore(cr);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(out.get());
+    return out;
+}
+
+} // namespace
+
 Generator::Generator(const Content& content) : _content(content) {}
 
 const Surface& Generator::picture(const Document& doc, const std::string& assetId) {
@@ -21,7 +47,8 @@ const Surface& Generator::picture(const Document& doc, const std::string& assetI
             if (o.kind != Kind::Image || o.picture.empty() || owner.assetId(o) != assetId) continue;
             Painter painter(_content, &owner);
             auto w = static_cast<int>(std::ceil(o.width)), h = static_cast<int>(std::ceil(o.height));
-            return _pictures[assetId] = painter.render(o.picture, o.args, w, h, o.where);
+            Surface drawn = painter.render(o.picture, o.args, w, h, o.where);
+            return _pictures[assetId] = o.widen > 0 ? mirrorSides(drawn, static_cast<int>(o.widen)) : std::move(drawn);
         }
     }
     throw std::runtime_error("no object makes the picture " + assetId);

@@ -50,6 +50,7 @@ struct LayoutObject {
     bool shared = false;
     bool mouseChildren = false;
     bool noMask = false; // built-in picture without a mask: opaque colour only
+    double widen = 0;    // a backdrop continued this far on each side by mirroring its edges
     int alpha = 255; // in 255ths
     std::string blendMode = "normal";
     std::string reusedAsset;                  // "asset": another object's picture

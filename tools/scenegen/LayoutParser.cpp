@@ -497,6 +497,32 @@ Document parseLayout(const std::string& text, const std::string& file, const std
     return doc;
 }
 
+// Backdrops covering a whole canvas are continued past its sides, so screens up to 20:9 show
+// scenery there: rooms' 1036 x 720 canvas around the frame, and the menus' 1136 x 720 one.
+void widenBackdrops(Content& content) {
+    auto margin = [](const Document& doc, const LayoutObject& o) -> double {
+        if (o.kind != Kind::Image || !o.hasSize || o.picture.empty()) return 0;
+        if (o.x == -88 && o.y == -90 && o.width == 1036 && o.height == 720) return 48;
+        if (doc.width == 1136 && doc.height == 720 && o.x == 0 && o.y == 0 && o.width == 1136 && o.height == 720)
+            return 64;
+        return 0;
+    };
+    std::map<std::string, double> widened; // by asset id
+    for (Document& doc : content.documents)
+        for (LayoutObject& o : doc.objects)
+            if (double m = margin(doc, o); m > 0) {
+                o.widen = m;
+                widened[doc.packagePath + "|" + doc.assetId(o)] = m;
+            }
+    for (Document& doc : content.documents)
+        for (LayoutObject& o : doc.objects) {
+            if (o.kind != Kind::Image) continue;
+            if (o.widen == 0 && !o.reusedAsset.empty())
+                if (auto w = widened.find(doc.packagePath + "|" + o.reusedAsset); w != widened.end()) o.widen = w->second;
+            o.x -= o.widen;
+        }
+}
+
 void resolveAssetNames(Content& content) {
     // `asset Room2Safe.r8_r1`: the picture an image of another document of the same package draws.
     for (Document& doc : content.documents)
@@ -713,6 +739,7 @@ Content loadContent(const std::filesystem::path& contentPath) {
     if (fs::exists(english)) content.englishText = parseSimpleYaml(readFile(english));
     resolveAssetNames(content);
     validateContent(content);
+    widenBackdrops(content);
     return content;
 }
 

@@ -23,6 +23,9 @@ PictureFileList parsePictureFiles(const std::string& text, const std::string& fi
 // document is turned when the layout is read.
 void resolveAssetNames(Content& content);
 
+// Continues whole-canvas backdrops past the canvas sides (rooms and menus), moving them left to match.
+void widenBackdrops(Content& content);
+
 // Checks across documents: reused asset ids, text keys.
 void validateContent(const Content& content);
 

@@ -7,7 +7,8 @@ scripts/install-deps.sh
 cmake --preset dev >/dev/null
 cmake --build --preset dev
 ctest --preset dev
-ctest --preset explore
+# Rows marked "explore manual" are explored only when asked (ctest --preset explore -L explore-Room5).
+ctest --preset explore -LE explore-manual
 if compgen -G "fuzz/*.cpp" >/dev/null; then
   cmake --preset fuzz >/dev/null
   cmake --build --preset fuzz

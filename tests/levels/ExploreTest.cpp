@@ -35,12 +35,7 @@ TEST_P(Explore, EveryReachableStateCanStillReachTheExit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Explore, Explore, ::testing::ValuesIn(WalkthroughRow::readFolder(WalkthroughRow::folder())),
-                         [](const ::testing::TestParamInfo<WalkthroughRow>& info) {
-                             std::string name = info.param.name;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return name;
-                         });
+                         WalkthroughRow::testName<::testing::TestParamInfo<WalkthroughRow>>);
 
 } // namespace
 } // namespace velmora::test

@@ -58,6 +58,10 @@ WalkthroughRow WalkthroughRow::parse(const std::string& name, const std::string&
         } else if (key == "states") {
             if (words.size() != 2 || !isNumber(words[1])) fail("\"states\" takes one number");
             else row.stateLimit = std::stoi(words[1]);
+        } else if (key == "explore") {
+            // "explore manual": the explorer runs for this row only when asked, not in the CI script.
+            if (words.size() != 2 || words[1] != "manual") fail("\"explore\" takes \"manual\"");
+            else row.exploreManual = true;
         } else if (key == "seconds") {
             if (words.size() != 2 || !isNumber(words[1])) fail("\"seconds\" takes one number");
             else row.secondsLimit = std::stoi(words[1]);

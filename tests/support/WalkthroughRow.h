@@ -1,4 +1,5 @@
 #pragma once
+#include <cctype>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -16,6 +17,8 @@ struct WalkthroughRow {
     // Soft-lock explorer bounds.
     int stateLimit = 2000;
     double secondsLimit = 240;
+    bool exploreManual = false; // left out of the CI script's exploration
+
     std::string error;
 
     static WalkthroughRow parse(const std::string& name, const std::string& text);
@@ -27,6 +30,14 @@ struct WalkthroughRow {
 
     // "Room7" for level 7, "RoomSpecial1" for 666.
     static std::string nameOfLevel(int level);
+    // The row's name as a test name: "Room1", "RoomSpecial1".
+    template <class Info>
+    static std::string testName(const Info& info) {
+        std::string name = info.param.name;
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        return name;
+    }
 };
 
 // GoogleTest names a row by its file.

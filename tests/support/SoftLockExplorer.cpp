@@ -71,8 +71,12 @@ std::string firstDifference(const std::string& a, const std::string& b) {
 std::string SoftLockExplorer::stateKey(Room& room) {
     std::string out = ReplayHarness::sceneObjects(room);
     if (const auto& inventory = room.inventory()) {
+        // The order items were picked up in changes nothing a player can still do.
+        std::vector<std::string> names;
+        for (const auto& item : inventory->items()) names.push_back(item->name());
+        std::sort(names.begin(), names.end());
         out += "inventory";
-        for (const auto& item : inventory->items()) out += " " + item->name();
+        for (const auto& name : names) out += " " + name;
         out += "\n";
     }
     out += "flags";

@@ -46,8 +46,8 @@ public:
 
     Result run();
 
-    // What a state is: shown states, places, inventory, script flags, markers and the actor's lines,
-    // without the scene stack, the selected item and the replay.
+    // What a state is: shown states, places, the items held (in any order), script flags, markers and the
+    // actor's lines, without the scene stack, the selected item and the replay.
     static std::string stateKey(Room& room);
     // Where the player stands in that state: the scene stack, the selected item and the back button.
     static std::string positionKey(const Room& room);

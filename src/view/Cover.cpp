@@ -109,6 +109,7 @@ void Cover::showFeaturedGame(CoverScreen& s, const GameIcon::Ptr& game) {
         button.addChild(game->icon);
     }
     if (s.outNowButton_title) s.outNowButton_title->setText(game->titleText);
+    if (s.outNowButton_strip) s.outNowButton_strip->setVisible(!game->titleText.empty());
     button.setBlendMode(rt::BlendMode::Layer);
     rt::Tweens::to(s.outNowButton, FEATURED_FADE_SECONDS, {{"alpha", 1}});
 }

@@ -7,7 +7,10 @@ scripts/install-deps.sh
 cmake --preset dev >/dev/null
 cmake --build --preset dev
 ctest --preset dev
+# The soft-lock explorer builds thousands of rooms: an optimised build of its own keeps it within budget.
 # Rows marked "explore manual" are explored only when asked (ctest --preset explore -L explore-Room5).
+cmake --preset explore >/dev/null
+cmake --build --preset explore
 ctest --preset explore -LE explore-manual
 if compgen -G "fuzz/*.cpp" >/dev/null; then
   cmake --preset fuzz >/dev/null

@@ -1,5 +1,7 @@
 #include "runtime/Image.h"
 
+#include "runtime/Files.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -186,20 +188,12 @@ Image decodeImage(const std::uint8_t* data, std::size_t size, const std::string&
 }
 
 Image loadImageFile(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        trace(path, "cannot be opened");
+    const auto bytes = Files::readBytes(path);
+    if (!bytes) {
+        trace(path, "cannot be read");
         return {};
     }
-    std::vector<std::uint8_t> bytes;
-    std::uint8_t chunk[65536];
-    std::size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-        bytes.insert(bytes.end(), chunk, chunk + n);
-        if (bytes.size() > static_cast<std::size_t>(INT_MAX)) break;
-    }
-    std::fclose(file);
-    return decodeImage(bytes.data(), bytes.size(), path, imageFormatOfName(path));
+    return decodeImage(bytes->data(), bytes->size(), path, imageFormatOfName(path));
 }
 
 bool savePng(const Image& image, const std::string& path) {

@@ -51,12 +51,7 @@ protected:
         for (const auto& item : room->inventory()->items()) names.push_back(item->name());
         return names;
     }
-    std::vector<std::string> used() const {
-        std::vector<std::string> out;
-        for (const auto& m : messages)
-            if (m.find(".used.") != std::string::npos) out.push_back(m);
-        return out;
-    }
+    std::vector<std::string> used() const { return ReplayHarness::usedMessages(messages); }
 
     TestPlatform platform;
     ReplayHarness harness{platform};

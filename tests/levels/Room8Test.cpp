@@ -45,12 +45,7 @@ protected:
         messages.clear();
     }
     bool shown(const std::string& object) const { return ReplayHarness::find(*room, object)->enabled(); }
-    std::vector<std::string> used() const {
-        std::vector<std::string> out;
-        for (const auto& m : messages)
-            if (m.find(".used.") != std::string::npos) out.push_back(m);
-        return out;
-    }
+    std::vector<std::string> used() const { return ReplayHarness::usedMessages(messages); }
 
     TestPlatform platform;
     ReplayHarness harness{platform};

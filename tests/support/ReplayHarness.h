@@ -30,6 +30,13 @@ public:
     // The digest's first part: every scene object's shown state, alpha, place and parent.
     static std::string sceneObjects(const Room& room);
     static InteractiveSpritePtr find(const Room& room, const std::string& documentDotObject);
+    // The taps' "used" messages among gameplay messages, in order.
+    static std::vector<std::string> usedMessages(const std::vector<std::string>& messages) {
+        std::vector<std::string> out;
+        for (const auto& m : messages)
+            if (m.find(".used.") != std::string::npos) out.push_back(m);
+        return out;
+    }
 
     struct RoundTrip {
         RoomPtr live;

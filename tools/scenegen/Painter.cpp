@@ -190,7 +190,7 @@ void Painter::paint(cairo_t* cr, const Step& step, int depth) const {
     const Rgba base = fill.kind == FillSpec::Kind::None ? Rgba{} : _scope.color(fill.from, where);
     const Rgba to = fill.hasTo ? _scope.color(fill.to, where) : darker(base, 0.3);
     if (step.kind == Step::Kind::Glyph)
-        cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, s.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+        cairo_select_font_face(cr, s.serif ? "DejaVu Serif" : "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, s.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
 
     cairo_set_line_width(cr, s.width);
     cairo_set_line_join(cr, s.round ? CAIRO_LINE_JOIN_ROUND : CAIRO_LINE_JOIN_MITER);

@@ -50,6 +50,7 @@ struct StepStyle {
     bool round = false;
     double soft = 0;
     bool bold = false;
+    bool serif = false;
     std::vector<double> dash; // on, off
     StepOperator op = StepOperator::Over;
 };

@@ -29,7 +29,7 @@ bool isNumber(const std::string& t) {
 
 const std::set<std::string>& styleWords() {
     static const std::set<std::string> words = {"fill", "stroke", "width", "shadow", "glow", "alpha", "move",
-                                                "rot", "scale", "round", "op", "soft", "bold", "dash"};
+                                                "rot", "scale", "round", "op", "soft", "bold", "serif", "dash"};
     return words;
 }
 
@@ -214,6 +214,8 @@ void readStyle(Reader& r, Step& step) {
             s.round = true;
         } else if (key == "bold") {
             s.bold = true;
+        } else if (key == "serif") {
+            s.serif = true;
         } else if (key == "soft") {
             s.soft = r.number("a blur radius");
         } else if (key == "dash") {

@@ -77,6 +77,7 @@ TEST_F(OptionsTest, WalkthroughListPagesAndAvailability) {
     EXPECT_EQ(buttons[1]->state(), LevelButton::STATE_AVAILABLE);
     EXPECT_EQ(buttons[2]->state(), LevelButton::STATE_DISABLED);
     EXPECT_FALSE(buttons[2]->view()->mouseEnabled());
+    EXPECT_FALSE(buttons[2]->levelButtonView()->lock->visible()) << "greyed, but the list locks nothing";
     EXPECT_FALSE(showing(screen->leftButton.get()));
     EXPECT_TRUE(showing(screen->rightButton.get()));
 

@@ -211,8 +211,15 @@ TEST_F(LevelFlowTest, PagesShowLevelStatesAndSlide) {
     EXPECT_TRUE(b[0]->levelButtonView()->finished->visible());
     EXPECT_FALSE(s.leftButton->visible());
 
+    EXPECT_TRUE(b[2]->levelButtonView()->lock->visible());
+    EXPECT_FALSE(b[0]->levelButtonView()->lock->visible());
+    EXPECT_FALSE(b[1]->levelButtonView()->lock->visible());
+
     TestPlatform::tap(*b[2]->view());
+    tp.advance(20);
+    EXPECT_NE(b[2]->levelButtonView()->lock->rotation(), 0) << "the lock swings";
     settle();
+    EXPECT_EQ(b[2]->levelButtonView()->lock->rotation(), 0);
     EXPECT_EQ(LevelSelect::currentRoom(), nullptr) << "a grey level starts nothing";
 
     // Animated: the new levels at once, the old states until the middle of the turn.

@@ -1,6 +1,7 @@
 #include "view/level/LevelButton.h"
 
 #include "documents/Menu/LevelButtonView.h"
+#include "runtime/Tweens.h"
 #include "util/Utility.h"
 
 namespace velmora {
@@ -42,12 +43,33 @@ void LevelButton::setState(const std::string& state) {
     else
         _levelButtonView->setFilters({});
     if (_levelButtonView->finished) _levelButtonView->finished->setVisible(state == STATE_FINISHED);
+    syncLock();
+}
+
+void LevelButton::syncLock() {
+    // The walkthrough list greys the levels it cannot show yet, but locks nothing.
+    if (_levelButtonView->lock) _levelButtonView->lock->setVisible(_state == STATE_DISABLED && !video());
+}
+
+void LevelButton::shakeLock() {
+    const auto& lock = _levelButtonView->lock;
+    if (!lock || !lock->visible()) return;
+    rt::TweenOptions swing;
+    swing.linear = true;
+    swing.repeat = 3;
+    swing.reflect = true;
+    swing.onComplete = [weak = std::weak_ptr<rt::DisplayObject>(lock)] {
+        if (auto l = weak.lock()) l->setRotation(0);
+    };
+    lock->setRotation(-LOCK_SWING);
+    rt::Tweens::to(lock, LOCK_SWING_SECONDS, {{"rotation", LOCK_SWING}}, swing);
 }
 
 bool LevelButton::video() const { return _levelButtonView->video && _levelButtonView->video->visible(); }
 
 void LevelButton::setVideo(bool shown) {
     if (_levelButtonView->video) _levelButtonView->video->setVisible(shown);
+    syncLock();
 }
 
 } // namespace velmora

@@ -25,6 +25,8 @@ public:
     void setState(const std::string& state);
     bool video() const;
     void setVideo(bool shown);
+    // A tap on a locked level rattles its padlock.
+    void shakeLock();
 
     // The container that screens place, slide and register as a button.
     const std::shared_ptr<rt::Sprite>& view() const { return _view; }
@@ -33,6 +35,10 @@ public:
 private:
     // The level's picture, or none for a level without one.
     std::shared_ptr<rt::DisplayObject> icon(int level) const;
+    void syncLock();
+
+    static constexpr double LOCK_SWING = 9;          // degrees either side
+    static constexpr double LOCK_SWING_SECONDS = 0.06;
 
     std::shared_ptr<LevelButtonView> _levelButtonView;
     std::shared_ptr<rt::Sprite> _view;

@@ -220,8 +220,11 @@ void LevelSelect::moveToPageTransition(int page) {
     }
 }
 
-void LevelSelect::actionLevelButtonClick(const LevelButton& button) {
-    if (button.state() == LevelButton::STATE_DISABLED) return;
+void LevelSelect::actionLevelButtonClick(LevelButton& button) {
+    if (button.state() == LevelButton::STATE_DISABLED) {
+        button.shakeLock();
+        return;
+    }
     startLevel(shared_from_this(), button.level());
 }
 

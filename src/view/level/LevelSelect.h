@@ -38,7 +38,7 @@ public:
     static void clearCurrentRoom();
 
 private:
-    void actionLevelButtonClick(const LevelButton& button);
+    void actionLevelButtonClick(LevelButton& button);
     void setButtonState(LevelButton& button);
     void syncArrows();
     void setArrowsTakeTaps(bool take);

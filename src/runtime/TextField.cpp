@@ -92,7 +92,10 @@ void TextField::validate() const {
         w = _format.wordWrap ? _boxWidth : 0;
         h = 0;
     }
-    RenderedText r = renderGlyphs(_format, _text, w, h);
+    TextFormat format = _format;
+    if (format.shrinkToSize > 0 && w > 0 && h > 0 && measureText(format, _text, w, 0).height > h)
+        format.size = fitFontSize(format, _text, w, h, static_cast<int>(std::ceil(format.shrinkToSize)));
+    RenderedText r = renderGlyphs(format, _text, w, h);
     // A box of zero width or height still has its metrics; it just draws nothing.
     if (!r.image.empty()) {
         if (_background) overBackground(r.image, _backgroundColor);

@@ -19,6 +19,7 @@ struct TextFormat {
     TextAlign align = TextAlign::Left;
     bool wordWrap = false;         // break lines to fit the box width (needs a box width)
     bool verticalCenter = false;   // centre the lines in the box height (else they start at the top)
+    double shrinkToSize = 0;       // > 0: a text taller than its box is set smaller, down to this size, to fit
     double leading = 0;            // extra pixels between lines
     double letterSpacing = 0;      // extra pixels between characters
     double padding = 2;            // gap between the field's edge and its text

@@ -202,6 +202,10 @@ GameSkin::GameSkin() {
         text->setBoxSize(420, 84);
         rt::TextFormat format = dialogFormat();
         format.wordWrap = true;
+        // Three lines of any language stay inside the box: the lines sit in its middle, and a longer
+        // line (CJK glyphs stand taller) is set smaller rather than cut off.
+        format.verticalCenter = true;
+        format.shrinkToSize = MIN_DIALOG_FONT_SIZE;
         text->setFormat(format);
     });
     registerHook(".#actor.background.dialogContinue", [](rt::DisplayObject& o) {
@@ -214,6 +218,7 @@ GameSkin::GameSkin() {
         text->setY(130 - margin - 30);
         rt::TextFormat format = dialogFormat();
         format.align = rt::TextAlign::Center;
+        format.verticalCenter = true;
         text->setFormat(format);
         startPulse(o, false);
     });

@@ -16,6 +16,9 @@ public:
 
     GameSkin();
 
+    // The smallest size a companion's line is set in to fit its box.
+    static constexpr double MIN_DIALOG_FONT_SIZE = 14;
+
     static double calculateGeneralScale();
     static double adsSizeNoScale();
     static double calculateAdsSize();

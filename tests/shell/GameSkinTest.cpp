@@ -1,10 +1,15 @@
 #include "core/Configuration.h"
 #include "escapes/Actor.h"
 #include "game/GameSkin.h"
+#include "language/Language.h"
+#include "runtime/Files.h"
 #include "runtime/TextField.h"
+#include "support/SourceDir.h"
 #include "support/TestPlatform.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace velmora::test {
 
@@ -127,6 +132,44 @@ TEST_F(GameSkinTest, RefreshReplacesPicturesAndDressesTheActor) {
     EXPECT_EQ(prompt->y(), 95);
     for (auto p : {GameSkin::Picture::FocusPoint, GameSkin::Picture::BackButton, GameSkin::Picture::DialogBackground})
         EXPECT_GT(GameSkin::picture(p)->width(), 0);
+}
+
+// Every line the companion speaks, in every language, lies whole inside the dialog box's text area,
+// and none is so long that it has to be set below a readable size.
+TEST_F(GameSkinTest, EveryCompanionLineFitsItsBoxInEveryLanguage) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(sourceDir()) / "content" / "text";
+    auto isLine = [](const std::string& key) {
+        return key.rfind("feedback", 0) == 0 || key.rfind("feeedback", 0) == 0 ||
+               (key.size() > 1 && key[0] == 'd' && std::isupper(static_cast<unsigned char>(key[1])));
+    };
+    int checked = 0;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        if (entry.path().extension() != ".yaml") continue;
+        const std::string name = entry.path().stem().string();
+        SCOPED_TRACE(name);
+        Language& lang = Language::shared();
+        lang.reset();
+        lang.loadLanguage(name, entry.path().string());
+        lang.setActiveLanguage(name);
+        skinAt(1136, 720);
+        auto* text = dynamic_cast<rt::TextField*>(actor->background().getChildByName("dialogText"));
+        ASSERT_TRUE(text);
+        const auto file = rt::Files::readText(entry.path().string());
+        ASSERT_TRUE(file);
+        for (const auto& [key, value] : Language::parseSimpleYAML(*file)) {
+            if (!isLine(key)) continue;
+            const std::string line = lang.getText(key);
+            text->setText(line);
+            const auto& m = text->metrics();
+            EXPECT_LE(m.textHeight + 2 * text->format().padding, text->boxHeight()) << key << " is cut off";
+            EXPECT_GE(rt::fitFontSize(text->format(), line, text->boxWidth(), text->boxHeight(), 1), 16)
+                << key << " is too long for the box";
+            ++checked;
+        }
+    }
+    Language::shared().reset();
+    EXPECT_GT(checked, 0);
 }
 
 TEST_F(GameSkinTest, MarkersAndPromptPulseInStep) {

@@ -34,6 +34,7 @@ struct Channel {
 struct Registered {
     std::size_t size = 0;
     std::size_t hash = 0;
+    const std::uint8_t* staticData = nullptr;
 };
 
 struct State {
@@ -137,6 +138,14 @@ void SoundLibrary::shutdown() {
 }
 
 bool SoundLibrary::isActive() { return state().backend != nullptr; }
+
+bool SoundLibrary::registerStaticSound(const std::string& name, const std::uint8_t* data, std::size_t size) {
+    auto it = state().sounds.find(name);
+    if (data && it != state().sounds.end() && it->second.staticData == data && it->second.size == size) return true;
+    if (!registerSound(name, data, size)) return false;
+    state().sounds[name].staticData = data;
+    return true;
+}
 
 bool SoundLibrary::registerSound(const std::string& name, const std::uint8_t* data, std::size_t size) {
     State& s = state();

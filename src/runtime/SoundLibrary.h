@@ -40,6 +40,9 @@ public:
 
     static bool registerSound(const std::string& name, const std::uint8_t* data, std::size_t size);
     static bool registerSound(const std::string& name, const std::vector<std::uint8_t>& bytes);
+    // For clips in the program's own read-only data: the same address and size is the same clip, so
+    // registering it again (every room build does) costs no hashing.
+    static bool registerStaticSound(const std::string& name, const std::uint8_t* data, std::size_t size);
     static bool hasSound(const std::string& name);
 
     // A group owns channelCount channels. Defining an existing group again changes nothing.

@@ -6,7 +6,7 @@ namespace velmora {
 void registerBuiltinSounds(std::initializer_list<const char*> soundIds) {
     for (const char* id : soundIds) {
         const auto bytes = builtinSound(id);
-        rt::SoundLibrary::registerSound(id, bytes.data(), bytes.size());
+        rt::SoundLibrary::registerStaticSound(id, bytes.data(), bytes.size());
     }
 }
 

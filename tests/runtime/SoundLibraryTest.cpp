@@ -184,6 +184,14 @@ TEST_F(SoundLibraryTest, RegisteringTheSameClipAgainKeepsItPlaying) {
 
     EXPECT_TRUE(SoundLibrary::registerSound("Click", std::vector<std::uint8_t>{9, 9}));
     EXPECT_EQ(log->loads, loads + 1) << "different bytes under the same name replace the sound";
+
+    // A clip in read-only data, registered by every room build: once decoded, never again.
+    static const std::vector<std::uint8_t> fixed = clip;
+    EXPECT_TRUE(SoundLibrary::registerStaticSound("Click", fixed.data(), fixed.size()));
+    EXPECT_TRUE(SoundLibrary::registerStaticSound("Click", fixed.data(), fixed.size()));
+    EXPECT_EQ(log->loads, loads + 2);
+    EXPECT_TRUE(SoundLibrary::registerSound("Click", std::vector<std::uint8_t>{9, 9}));
+    EXPECT_EQ(log->loads, loads + 3) << "other bytes still replace a static clip";
 }
 
 TEST_F(SoundLibraryTest, WithoutAMixerVolumesStillCountButNothingPlays) {

@@ -17,7 +17,16 @@ namespace velmora {
 
 namespace {
 constexpr int HIGHLIGHT_SLOTS = 6;
+constexpr int COLUMN_HEIGHT = 720;
+
+// Whole cells between the column's top offset and its foot.
+int cellsShown() {
+    return std::max(1, (COLUMN_HEIGHT - Configuration::itemStartOffset) / std::max(1, Configuration::itemHeight));
 }
+
+// Smaller cells start a quarter cell lower, clear of the level plate that overhangs the column's top.
+double smallCellsTop() { return Configuration::itemStartOffset + Configuration::itemHeight / 4.0; }
+} // namespace
 
 bool Inventory::Combination::checkCombination(const InteractiveSpritePtr& first,
                                                const InteractiveSpritePtr& second) const {
@@ -40,6 +49,9 @@ Inventory::Inventory() : _view(makeInventoryView()) {
         _highlightBackgrounds.push_back(findObject(*_view, "selectedItemBackground" + std::to_string(n)));
         _highlightForegrounds.push_back(findObject(*_view, "selectedItemForeground" + std::to_string(n)));
     }
+    for (const auto* list : {&_highlightBackgrounds, &_highlightForegrounds})
+        for (const auto& h : *list) _highlightHomes.push_back(h ? rt::Point{h->x(), h->y()} : rt::Point{});
+    if (auto frame = findObject(*_view, "foreground")) _frame = frame.get();
 }
 
 void Inventory::defineCombination(const InteractiveSpritePtr& itemA, const InteractiveSpritePtr& itemB,
@@ -198,12 +210,51 @@ void Inventory::onItemTapped(const InteractiveSpritePtr& item) {
 }
 
 void Inventory::layoutCells() {
-    for (std::size_t i = 0; i < _items.size(); ++i) {
+    const int count = int(_items.size());
+    const int shown = cellsShown();
+    // Past what the column shows, every item still gets a cell: smaller ones, in up to three columns,
+    // as large as the column's height allows.
+    double scale = 1;
+    int columns = 1;
+    const double top = count > shown ? smallCellsTop() : Configuration::itemStartOffset;
+    if (count > shown) {
+        scale = 0;
+        const double fit = std::max(1.0, (COLUMN_HEIGHT - top) / std::max(1, Configuration::itemHeight));
+        for (int c = 1; c <= 3; ++c) {
+            const int rows = (count + c - 1) / c;
+            const double s = std::min(1.0 / c, fit / rows);
+            if (s > scale + 1e-9) {
+                scale = s;
+                columns = c;
+            }
+        }
+    }
+    const double w = Configuration::itemWidth * scale, h = Configuration::itemHeight * scale;
+    const double left = (Configuration::itemWidth - columns * w) / 2;
+    for (int i = 0; i < count; ++i) {
         auto* cell = _items[i]->parent();
         if (!cell) continue;
-        cell->setX(0);
-        cell->setY(double(i) * Configuration::itemHeight + Configuration::itemStartOffset);
+        cell->setScaleX(scale);
+        cell->setScaleY(scale);
+        cell->setX(scale == 1 ? 0 : left + (i % columns) * w);
+        cell->setY((i / columns) * h + top);
     }
+    if (_frame) _frame->setVisible(scale == 1);
+    // The slot highlights lie on their cells, whatever their size.
+    std::size_t home = 0;
+    for (auto* list : {&_highlightBackgrounds, &_highlightForegrounds})
+        for (int k = 0; k < int(list->size()); ++k, ++home) {
+            auto& light = (*list)[k];
+            if (!light) continue;
+            const rt::Point at = _highlightHomes[home];
+            const double cellX = scale == 1 ? 0 : left + (k % columns) * w;
+            const double cellY = (k / columns) * h + top;
+            const double homeY = k * Configuration::itemHeight + Configuration::itemStartOffset;
+            light->setScaleX(scale);
+            light->setScaleY(scale);
+            light->setX(cellX + at.x * scale);
+            light->setY(cellY + (at.y - homeY) * scale);
+        }
 }
 
 void Inventory::refreshHighlights() {

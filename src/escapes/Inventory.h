@@ -48,6 +48,7 @@ private:
     };
 
     void onItemTapped(const InteractiveSpritePtr& item);
+    // Up to the cells the column shows, one below the other; more share the column in smaller cells.
     void layoutCells();
     void refreshHighlights();
     void raise(const std::string& message);
@@ -61,6 +62,8 @@ private:
     rt::Sprite* _container = nullptr;
     std::vector<InteractiveSpritePtr> _highlightBackgrounds; // cell 0 first
     std::vector<InteractiveSpritePtr> _highlightForegrounds;
+    std::vector<rt::Point> _highlightHomes; // backgrounds then foregrounds, where the view put them
+    rt::DisplayObject* _frame = nullptr; // its dividers fit full-size cells only
     std::set<const InteractiveSprite*> _listened;
     rt::ScopeId _owner = 0;
 };

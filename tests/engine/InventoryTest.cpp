@@ -156,6 +156,41 @@ TEST_F(InventoryTest, TheSeventhItemShowsNoHighlight) {
     EXPECT_EQ(many[6]->parent()->y(), 6 * 84 + 119);
 }
 
+TEST_F(InventoryTest, MoreItemsThanTheColumnShowsShareItInSmallerCellsThatAllTakeTaps) {
+    tp.stage().addChild(inventory);
+    std::vector<InteractiveSpritePtr> many;
+    for (int count : {7, 8, 12, 19, 30}) {
+        SCOPED_TRACE(std::to_string(count) + " items");
+        while (int(many.size()) < count)
+            inventory->addItem(many.emplace_back(items->quad("i" + std::to_string(many.size()), 10, 12, 80, 60)));
+        std::vector<rt::Rect> cells;
+        for (const auto& item : many) {
+            const rt::Rect b = item->parent()->getBounds(nullptr);
+            EXPECT_GE(b.x, 0);
+            EXPECT_LE(b.x + b.width, Configuration::itemWidth + 0.01);
+            EXPECT_GE(b.y, Configuration::itemStartOffset - 0.01);
+            EXPECT_LE(b.y + b.height, 720.01) << item->name() << " runs off the column";
+            for (const auto& other : cells)
+                EXPECT_FALSE(b.x + 0.01 < other.x + other.width && other.x + 0.01 < b.x + b.width &&
+                             b.y + 0.01 < other.y + other.height && other.y + 0.01 < b.y + b.height)
+                    << item->name() << " overlaps another cell";
+            cells.push_back(b);
+            const rt::Point centre{b.x + b.width / 2, b.y + b.height / 2};
+            const rt::DisplayObject* hit = rt::hitTest(&tp.stage(), centre);
+            bool inside = false;
+            for (; hit; hit = hit->parent()) inside = inside || hit == item.get();
+            EXPECT_TRUE(inside) << item->name() << " can't be tapped";
+        }
+        // The third slot's highlight sits on the third cell.
+        TestPlatform::tap(*many[2]);
+        ASSERT_TRUE(highlighted(3));
+        const rt::Rect light = findObject(*inventory->view(), "selectedItemBackground3")->getBounds(nullptr);
+        EXPECT_NEAR(light.y + light.height / 2, cells[2].y + cells[2].height / 2, 4 * cells[2].height / 84);
+        TestPlatform::tap(*many[2]);
+        if (count == 19) EXPECT_EQ(many[7]->parent()->scaleX(), 0.5) << "nineteen are laid out two abreast";
+    }
+}
+
 TEST_F(InventoryTest, PickUpWaitsThenBlinksAndIsImmediateWithoutTransitions) {
     inventory->addItem(a);
     EXPECT_EQ(a->alpha(), 0);

@@ -1,3 +1,4 @@
+#include "core/Configuration.h"
 #include "engine/FixtureRoom.h"
 #include "engine/TestDocument.h"
 #include "game/GameSkin.h"
@@ -85,9 +86,14 @@ TEST(SoftLockExplorer, FindsTheKeyUsedUpOnTheWrongLockAndPrintsTheWayThere) {
 }
 
 TEST(SoftLockExplorer, AnItemOutOfTheColumnsReachIsAFailure) {
-    const auto result = explore(make<FullHandsRoom>(), "full hands");
+    EXPECT_TRUE(explore(make<FullHandsRoom>(), "full hands").passed) << "smaller cells keep every item in reach";
+    // A column whose cells start at its foot can't show them.
+    const int offset = Configuration::itemStartOffset;
+    Configuration::itemStartOffset = 690;
+    const auto result = explore(make<FullHandsRoom>(), "full hands, cells at the foot");
+    Configuration::itemStartOffset = offset;
     EXPECT_FALSE(result.passed);
-    EXPECT_EQ(result.failure.rfind("an item can't be tapped: at 1136 x 720 the cell of ManyItems.item8 lies off the screen", 0), 0u)
+    EXPECT_EQ(result.failure.rfind("an item can't be tapped: at 1136 x 720 the cell of ManyItems.item", 0), 0u)
         << result.failure;
 }
 
@@ -100,7 +106,7 @@ TEST(ExploreFixtures, TheEngineFixtureRoomCanAlwaysBeLeft) {
 
 TEST(SoftLockExplorer, ABoundReachedIsAFailure) {
     for (auto [limits, expected] : {std::pair{SoftLockExplorer::Limits{3, 60}, "the state limit of 3 was reached"},
-                                    std::pair{SoftLockExplorer::Limits{5000, 0.5}, "the time limit of 0.5 s was reached"}}) {
+                                    std::pair{SoftLockExplorer::Limits{5000, 0.001}, "the time limit of 0.001 s was reached"}}) {
         TestPlatform platform;
         SoftLockExplorer explorer(platform, make<FixtureRoom>(nullptr, 1), limits);
         const auto result = explorer.run();

@@ -24,8 +24,14 @@ TEST_P(Explore, EveryReachableStateCanStillReachTheExit) {
     LevelRooms::registerLevels();
     ASSERT_TRUE(LevelRooms::exists(row.level)) << "no level script is registered for level " << row.level;
 
-    SoftLockExplorer explorer(platform, [&] { return LevelRooms::bare(row.level); },
-                              {row.stateLimit, row.secondsLimit});
+    // Explored as a replay of the level after its diamonds were found: a diamond only hides itself, and
+    // taking it or not would double the states for each one.
+    auto make = [&] {
+        RoomPtr room = LevelRooms::bare(row.level);
+        for (int id : row.diamonds) room->markDiamondAsFound(id);
+        return room;
+    };
+    SoftLockExplorer explorer(platform, make, {row.stateLimit, row.secondsLimit});
     explorer.checkInventoryAt({{1136, 720}, {1024, 768}}, [] { return std::make_shared<GameSkin>(); });
     const auto result = explorer.run();
     std::printf("%s: %d states, %d moves, %d taps, %d rebuilds in %.1f s\n", row.name.c_str(), result.states,

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <exception>
+#include <cstring>
 #include <set>
 #include <sstream>
 
@@ -68,18 +69,75 @@ std::string firstDifference(const std::string& a, const std::string& b) {
 
 } // namespace
 
+namespace {
+
+constexpr std::uint16_t HELD = 0xFFFF; // in the item column, or shown in its zoom
+constexpr char TAIL = '\x01';         // the readable rest of a key follows
+
+void put(std::string& out, std::int32_t v) { out.append(reinterpret_cast<const char*>(&v), sizeof v); }
+void put16(std::string& out, std::uint16_t v) { out.append(reinterpret_cast<const char*>(&v), sizeof v); }
+std::int32_t milli(double v) { return std::abs(v) < 5e-4 ? 0 : std::int32_t(std::lround(v * 1000)); }
+
+template <class T> bool take(const std::string& in, std::size_t& at, T& v) {
+    if (at + sizeof v > in.size()) return false;
+    std::memcpy(&v, in.data() + at, sizeof v);
+    at += sizeof v;
+    return true;
+}
+
+std::string fixed3(std::int32_t m) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.3f", m / 1000.0);
+    return buffer;
+}
+
+} // namespace
+
 std::string SoftLockExplorer::stateKey(Room& room) {
-    std::string out = ReplayHarness::sceneObjects(room);
-    if (const auto& inventory = room.inventory()) {
-        // The order items were picked up in changes nothing a player can still do.
-        std::vector<std::string> names;
-        for (const auto& item : inventory->items()) names.push_back(item->name());
-        std::sort(names.begin(), names.end());
-        out += "inventory";
-        for (const auto& name : names) out += " " + name;
-        out += "\n";
+    std::set<std::string> held;
+    std::vector<const InteractiveSprite*> heldObjects;
+    if (const auto& inventory = room.inventory())
+        for (const auto& item : inventory->items()) {
+            held.insert(item->name());
+            heldObjects.push_back(item.get());
+        }
+    if (const auto& stack = room.sceneStack())
+        for (const auto& name : stack->sceneNames())
+            if (auto zoom = _zoomItems.find(name); zoom != _zoomItems.end())
+                if (auto item = ReplayHarness::find(room, zoom->second); item && held.insert(item->name()).second)
+                    heldObjects.push_back(item.get());
+
+    std::string out;
+    for (const auto& scene : room.scenes()) {
+        for (const auto& o : scene->allObjects()) {
+            if (!o) continue;
+            if (std::find(heldObjects.begin(), heldObjects.end(), o.get()) != heldObjects.end()) {
+                put16(out, HELD);
+                continue;
+            }
+            const rt::DisplayObject* parent = o->parent();
+            auto id = _parentIds.find(parent);
+            if (id == _parentIds.end()) {
+                const std::string name = parent ? parent->name() : std::string("-");
+                auto known = _parentByName.find(name);
+                if (known == _parentByName.end()) {
+                    known = _parentByName.emplace(name, std::uint16_t(_parentNames.size())).first;
+                    _parentNames.push_back(name);
+                }
+                id = _parentIds.emplace(parent, known->second).first;
+            }
+            put16(out, id->second);
+            out += char((o->enabled() ? 1 : 0) | (o->visible() ? 2 : 0));
+            if (o->visible()) put(out, milli(o->alpha()));
+            put(out, milli(o->x()));
+            put(out, milli(o->y()));
+            put(out, milli(o->rotation()));
+        }
     }
-    out += "flags";
+    out += TAIL;
+    out += "inventory";
+    for (const auto& name : held) out += " " + name;
+    out += "\nflags";
     for (const auto& flag : room.stateBooleans()) out += flag->enabled() ? " 1" : " 0";
     out += room.backButtonEnabled() ? "\nback enabled\n" : "\nback disabled\n";
     std::vector<std::string> markers;
@@ -90,6 +148,49 @@ std::string SoftLockExplorer::stateKey(Room& room) {
         out += "actor " + std::string(actor->visible() ? "shown" : "hidden") + " waiting " +
                std::to_string(actor->waitingLines()) + " " + actor->line() + "\n";
     return out;
+}
+
+std::string SoftLockExplorer::describe(const std::string& key, Room& room) const {
+    std::string out;
+    std::size_t at = 0;
+    for (const auto& scene : room.scenes()) {
+        out += "document " + scene->name() + "\n";
+        for (const auto& o : scene->allObjects()) {
+            if (!o) continue;
+            std::uint16_t parent = 0;
+            if (!take(key, at, parent)) return out + "(the key ends early)\n";
+            out += "  " + std::to_string(o->index()) + " " + o->name();
+            if (parent == HELD) {
+                out += " held\n";
+                continue;
+            }
+            char bits = 0;
+            std::int32_t alpha = 0, x = 0, y = 0, rotation = 0;
+            if (!take(key, at, bits)) return out + "(the key ends early)\n";
+            if ((bits & 2) && !take(key, at, alpha)) return out + "(the key ends early)\n";
+            if (!take(key, at, x) || !take(key, at, y) || !take(key, at, rotation)) return out + "(the key ends early)\n";
+            out += (bits & 1) ? " shown" : " hidden";
+            out += (bits & 2) ? " visible alpha " + fixed3(alpha) : " invisible";
+            out += " at " + fixed3(x) + "," + fixed3(y) + " rot " + fixed3(rotation) + " in " +
+                   (parent < _parentNames.size() ? _parentNames[parent] : std::string("?")) + "\n";
+        }
+    }
+    if (at < key.size() && key[at] == TAIL) out += key.substr(at + 1);
+    return out;
+}
+
+std::string SoftLockExplorer::difference(const std::string& expected, const std::string& found) {
+    return firstDifference(describe(expected, *_room), describe(found, *_room));
+}
+
+void SoftLockExplorer::noteZoom(const Candidate& candidate, int stackBefore, bool wasInColumn) {
+    const auto& inventory = _room->inventory();
+    const auto& stack = _room->sceneStack();
+    if (!wasInColumn || !inventory || !stack || stack->sceneRecordCount() != stackBefore + 1) return;
+    auto item = ReplayHarness::find(*_room, candidate.step);
+    const auto& items = inventory->items();
+    if (!item || std::find(items.begin(), items.end(), item) != items.end()) return;
+    if (auto top = stack->topScene()) _zoomItems.emplace(top->name(), candidate.step);
 }
 
 std::string SoftLockExplorer::positionKey(const Room& room) {
@@ -113,6 +214,7 @@ void SoftLockExplorer::dropRoom() {
 void SoftLockExplorer::rebuild(const std::vector<std::uint8_t>& replay) {
     auto room = _makeRoom(); // before the old one goes, so the built-in pictures stay decoded
     dropRoom();
+    _parentIds.clear();
     _room = std::move(room);
     _room->addEventListener(Room::ROOM_FINISHED, [this](rt::Event&) { _finished = true; });
     _finished = false;
@@ -182,7 +284,7 @@ bool SoftLockExplorer::moveTo(std::vector<Position>& positions, std::size_t inde
         }
     }
     return fail("replaying the taps that led to " + where + " does not give the state they gave when played: " +
-                firstDifference(position.full, _at));
+                difference(position.full, _at));
 }
 
 void SoftLockExplorer::undo(const Candidate& candidate, int stackBefore, const InteractiveSpritePtr& heldBefore) {
@@ -283,7 +385,7 @@ bool SoftLockExplorer::explore(int stateIndex) {
     }
     if (stateKey(*_room) != key)
         return fail("replaying the moves to this state does not give the state they gave when played:\n" +
-                    pathTo(stateIndex) + "  " + firstDifference(key, stateKey(*_room)));
+                    pathTo(stateIndex) + "  " + difference(key, stateKey(*_room)));
     if (std::string problem = checkInventory(); !problem.empty())
         return fail("an item can't be tapped: " + problem + ", after these moves:\n" + pathTo(stateIndex));
     _at = stateKey(*_room) + positionKey(*_room);
@@ -305,7 +407,11 @@ bool SoftLockExplorer::explore(int stateIndex) {
                 replay.insert(replay.end(), _room->replay().begin() + long(before), _room->replay().end());
                 return replay;
             };
+            bool inColumn = false;
+            if (const auto& inventory = _room->inventory())
+                for (const auto& item : inventory->items()) inColumn = inColumn || stepOf(*item) == candidate.step;
             if (!apply(candidate)) return fail("the tap " + candidate.step + " could not be made");
+            if (!_finished) noteZoom(candidate, stackBefore, inColumn);
             std::vector<std::string> steps = positions[p].steps;
             steps.push_back(candidate.solve ? candidate.step + " (solved by its debug solver)" : candidate.step);
             if (_finished) {

@@ -46,9 +46,11 @@ public:
 
     Result run();
 
-    // What a state is: shown states, places, the items held (in any order), script flags, markers and the
-    // actor's lines, without the scene stack, the selected item and the replay.
-    static std::string stateKey(Room& room);
+    // What a state is: shown states, places, the items held (in any order, counting one being looked at in
+    // its zoom), script flags, markers and the actor's lines, without the scene stack, the selected item and
+    // the replay. Packed, not readable: describe() reads it back against the room.
+    std::string stateKey(Room& room);
+    std::string describe(const std::string& key, Room& room) const;
     // Where the player stands in that state: the scene stack, the selected item and the back button.
     static std::string positionKey(const Room& room);
 
@@ -89,6 +91,9 @@ private:
     // False when the tap could not be made.
     bool apply(const Candidate& candidate);
     std::string checkInventory();
+    std::string difference(const std::string& expected, const std::string& found);
+    // Items taken out of the column while their zoom document is shown, by that document's name.
+    void noteZoom(const Candidate& candidate, int stackBefore, bool wasInColumn);
     std::string pathTo(int stateIndex, const std::vector<std::string>& extra = {}) const;
     bool fail(const std::string& why);
     bool outOfBounds();
@@ -98,6 +103,11 @@ private:
     Limits _limits;
     std::vector<std::pair<int, int>> _screens;
     std::function<std::shared_ptr<Skin>()> _skin;
+
+    std::unordered_map<std::string, std::string> _zoomItems;
+    std::unordered_map<const void*, std::uint16_t> _parentIds; // for the room being explored
+    std::vector<std::string> _parentNames;
+    std::unordered_map<std::string, std::uint16_t> _parentByName;
 
     RoomPtr _room;
     std::string _at; // the state and position the room stands in

@@ -41,15 +41,17 @@ bool tappable(const InteractiveSprite& object, const rt::DisplayObject& view) {
 
 std::string stepOf(const InteractiveSprite& object) { return object.documentName() + "." + object.name(); }
 
-void collectMarkers(const rt::DisplayObject& object, std::vector<std::string>& out) {
-    if (auto* marker = dynamic_cast<const HintMarker*>(&object)) {
-        std::ostringstream line;
-        line << "marker in " << (marker->parent() ? marker->parent()->name() : "-") << " at " << std::lround(marker->x())
-             << "," << std::lround(marker->y()) << (marker->enabled() ? " shown" : " hidden");
-        out.push_back(line.str());
-    }
+void collectMarkers(const rt::DisplayObject& object, std::vector<const HintMarker*>& out) {
+    if (auto* marker = dynamic_cast<const HintMarker*>(&object)) out.push_back(marker);
     if (!object.isContainer()) return;
     for (const auto& child : static_cast<const rt::Sprite&>(object).children()) collectMarkers(*child, out);
+}
+
+std::string describeMarker(const HintMarker& marker) {
+    std::ostringstream line;
+    line << "marker in " << (marker.parent() ? marker.parent()->name() : "-") << " at " << std::lround(marker.x()) << ","
+         << std::lround(marker.y()) << (marker.enabled() ? " shown" : " hidden");
+    return line.str();
 }
 
 std::string firstDifference(const std::string& a, const std::string& b) {
@@ -140,8 +142,14 @@ std::string SoftLockExplorer::stateKey(Room& room) {
     out += "\nflags";
     for (const auto& flag : room.stateBooleans()) out += flag->enabled() ? " 1" : " 0";
     out += room.backButtonEnabled() ? "\nback enabled\n" : "\nback disabled\n";
+    // Puzzles make their markers when they are bound, so one search per build finds them all.
+    if (!_markersFound) {
+        _markers.clear();
+        for (const auto& scene : room.scenes()) collectMarkers(scene->view(), _markers);
+        _markersFound = true;
+    }
     std::vector<std::string> markers;
-    for (const auto& scene : room.scenes()) collectMarkers(scene->view(), markers);
+    for (const auto* marker : _markers) markers.push_back(describeMarker(*marker));
     std::sort(markers.begin(), markers.end());
     for (const auto& m : markers) out += m + "\n";
     if (const auto& actor = room.actor())
@@ -215,6 +223,7 @@ void SoftLockExplorer::rebuild(const std::vector<std::uint8_t>& replay) {
     auto room = _makeRoom(); // before the old one goes, so the built-in pictures stay decoded
     dropRoom();
     _parentIds.clear();
+    _markersFound = false;
     _room = std::move(room);
     _room->addEventListener(Room::ROOM_FINISHED, [this](rt::Event&) { _finished = true; });
     _finished = false;

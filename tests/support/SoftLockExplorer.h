@@ -1,4 +1,5 @@
 #pragma once
+#include "escapes/HintMarker.h"
 #include "escapes/Room.h"
 #include "support/TestPlatform.h"
 
@@ -108,6 +109,8 @@ private:
     std::unordered_map<const void*, std::uint16_t> _parentIds; // for the room being explored
     std::vector<std::string> _parentNames;
     std::unordered_map<std::string, std::uint16_t> _parentByName;
+    std::vector<const HintMarker*> _markers; // of the room being explored
+    bool _markersFound = false;
 
     RoomPtr _room;
     std::string _at; // the state and position the room stands in

@@ -73,7 +73,7 @@ ViewManager::Action ViewManager::actionOpenLink(const std::string& url) {
 void ViewManager::registerLinkButton(const std::shared_ptr<rt::DisplayObject>& button, const std::string& url,
                                      Action alsoOnClick) {
     if (!button) return;
-    if (url.empty() || url == "-") {
+    if (!isLinkSet(url)) {
         button->setVisible(false);
         return;
     }

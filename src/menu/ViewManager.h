@@ -61,6 +61,8 @@ protected:
     void registerButton(const std::shared_ptr<rt::DisplayObject>& button, Action onClick = {},
                         const std::string& animation = BUTTON_ANIMATION_DEFAULT);
     void registerArea(const std::shared_ptr<rt::DisplayObject>& area, Action onClick = {});
+    // Whether the deployment set a link: an empty one and the placeholder "-" open nothing.
+    static bool isLinkSet(const std::string& url) { return !url.empty() && url != "-"; }
     // A button that opens a link, or, when the deployment set no link, a button not offered at all.
     void registerLinkButton(const std::shared_ptr<rt::DisplayObject>& button, const std::string& url,
                             Action alsoOnClick = {});

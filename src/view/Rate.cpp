@@ -8,6 +8,8 @@
 
 namespace velmora {
 
+bool Rate::isOffered() { return isLinkSet(Publisher::rateGameLink()); }
+
 Rate::Rate(Menu& menu) : ViewManager(menu) {
     auto document = std::make_shared<RateScreen>(menu.menuPackage());
     _screen = document.get();

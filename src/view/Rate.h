@@ -9,6 +9,8 @@ class RateScreen;
 class Rate : public ViewManager {
 public:
     explicit Rate(Menu& menu);
+    // The prompt only leads to the store's rating page: without that link it is not offered.
+    static bool isOffered();
     RateScreen* screen() const { return _screen; }
 
 private:

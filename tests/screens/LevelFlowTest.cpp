@@ -12,6 +12,7 @@
 #include "documents/Menu/FinishScreen.h"
 #include "documents/Menu/LoadSaveScreen.h"
 #include "documents/Menu/RateScreen.h"
+#include "util/Publisher.h"
 #include "view/level/LevelButton.h"
 #include "view/level/LevelDebug.h"
 #include "core/Configuration.h"
@@ -145,7 +146,17 @@ TEST_F(LevelFlowTest, AStoredReplayOffersContinueWhichPlaysItBack) {
 
 TEST_F(LevelFlowTest, AFreshStartOfLevelFourShowsTheRatingPromptWhichStopsTaps) {
     Save::makeLevelAvailable(4);
+    // Without a rating link the prompt would lead nowhere: it is not shown, and not marked as shown.
     auto select = openLevelSelect(2);
+    tapLevel(*select, 0);
+    settle();
+    EXPECT_FALSE(topMenuAs<RateScreen>());
+    EXPECT_FALSE(Save::ratingShown());
+    Save::eraseRoomReplay(4);
+    menu->removeAllViews();
+
+    Publisher::applySettings({{"rateLinkGooglePlay", "https://play.example/store?id=zorvanel"}});
+    select = openLevelSelect(2);
     tapLevel(*select, 0);
     settle();
     auto* rate = topMenuAs<RateScreen>();

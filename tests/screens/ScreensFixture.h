@@ -8,6 +8,7 @@
 #include "support/TempPath.h"
 #include "support/TestPlatform.h"
 #include "util/Platform.h"
+#include "util/Publisher.h"
 #include "util/Transition.h"
 #include "view/level/LevelSelect.h"
 
@@ -56,6 +57,7 @@ protected:
         removeDatabase();
         Transition::enabled = true;
         Configuration::debugMenuControls = false;
+        Publisher::resetSettings();
     }
     std::string path;
     void removeDatabase() {

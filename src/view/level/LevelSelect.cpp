@@ -108,7 +108,7 @@ void roomLoaded(const std::shared_ptr<LevelStart>& start, const std::shared_ptr<
 
     start->viewManager->addNewViewGame(room);
 
-    if (!start->save && start->level == 4) {
+    if (!start->save && start->level == 4 && Rate::isOffered()) {
         auto rate = std::make_shared<Rate>(menu);
         start->viewManager->addNewViewMenu(rate->view());
         Save::markRatingAsShown();

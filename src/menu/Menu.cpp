@@ -94,9 +94,7 @@ void Menu::startUp() {
     rt::ScopeGuard guard(_scope.id());
     Save::load();
     GameIconManager::shared().init(CATALOGUE_FILE);
-    // Without a catalogue host in the settings there is nothing to download from.
-    if (const std::string link = Publisher::ICONS_LINK(); !link.empty())
-        GameIconManager::shared().sync(link, Publisher::ICONS_GAME_ID);
+    GameIconManager::shared().sync(Publisher::ICONS_LINK(), Publisher::ICONS_GAME_ID);
     SoundsMusic();
     SoundsMenu();
     Configuration::expensiveAnimation = Save::isAnimationEnabled();

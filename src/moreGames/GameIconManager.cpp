@@ -297,6 +297,12 @@ void GameIconManager::sync(const std::string& url, const std::string& gameId) {
     _baseUrl = url;
     _gameId = gameId;
     if (_run) rt::Http::cancel(_run->request);
+    if (url.empty()) {
+        // Nothing to ask: the catalogue in force stands, as one that is up to date.
+        _run.reset();
+        trace("No catalogue host is set; the catalogue in force stays.");
+        return;
+    }
     auto run = std::make_shared<Run>();
     run->base = url;
     _run = run;

@@ -232,6 +232,24 @@ TEST_F(GameIconManagerTest, SyncBeforeInitFails) {
     }
 }
 
+TEST_F(GameIconManagerTest, WithoutAHostTheCatalogueInForceStandsAsUpToDate) {
+    preinstall("moregames.xml",
+               catalogue(0, 2, game("zorvanel", "Icon.jpg") + game("loading", "Icon.jpg"),
+                         "<MoreGames_GooglePlay><Game>zorvanel</Game><Game>loading</Game></MoreGames_GooglePlay>"));
+    int syncs = 0;
+    GameIconManager::shared().addEventListener(GameIconManagerEvent::SYNC, [&](rt::Event&) { ++syncs; });
+    ::testing::internal::CaptureStderr();
+    GameIconManager::shared().sync("", "zorvanel");
+    tp.advance(500);
+    const std::string traces = ::testing::internal::GetCapturedStderr();
+    GameIconManager::shared().removeEventListeners(GameIconManagerEvent::SYNC);
+    EXPECT_FALSE(GameIconManager::shared().synchronising());
+    EXPECT_EQ(syncs, 0) << "nothing newer was stored";
+    EXPECT_NE(traces.find("No catalogue host is set"), std::string::npos) << traces;
+    EXPECT_EQ(GameIconManager::shared().moreGamesCandidates(), std::vector<std::string>{"loading"})
+        << "this game is still left out of its own more-games list";
+}
+
 TEST_F(GameIconManagerTest, RemovalLeavesWhatALinkPointsAt) {
     const std::string outside = tmp + "/precious";
     write(outside + "/keep.txt", "keep");

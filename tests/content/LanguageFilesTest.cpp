@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -81,6 +82,23 @@ TEST_F(LanguageFiles, EveryLanguageHasEveryEnglishKeyWithText) {
         }
         EXPECT_EQ(lang.recommendedFontSize(), std::string(name) == "English" ? 19 : 20);
     }
+}
+
+// The Russian texts address the player formally throughout: no informal pronoun or imperative.
+TEST_F(LanguageFiles, RussianAddressesThePlayerFormally) {
+    const auto entries = Language::parseSimpleYAML(readFile(sourceTextDir() / "Russian.yaml"));
+    const char* const informal[] = {"ты",      "тебе",     "тебя",    "тобой",   "твой",    "твоя",
+                                    "твои",    "Привет",   "нажми",   "Нажми",   "выбери",  "Выбери",
+                                    "посмотри", "Посмотри", "возьми",  "Возьми",  "попробуй", "запомни",
+                                    "Запомни", "вернись",  "Вернись", "собери",  "Собери",  "открой"};
+    auto isLetter = [](unsigned char c) { return c >= 0x80 || std::isalpha(c); };
+    for (const auto& [key, value] : entries)
+        for (const char* word : informal)
+            for (std::size_t at = value.find(word); at != std::string::npos; at = value.find(word, at + 1)) {
+                const std::size_t end = at + std::string(word).size();
+                const bool whole = (at == 0 || !isLetter(value[at - 1])) && (end == value.size() || !isLetter(value[end]));
+                EXPECT_FALSE(whole) << key << " says \"" << word << "\"";
+            }
 }
 
 TEST_F(LanguageFiles, BuildCopiesEachFileBesideTheGame) {

@@ -96,6 +96,21 @@ TEST_F(Room1Test, EachStepWaitsForTheCompanionsLine) {
     EXPECT_TRUE(room->inventory()->items().empty());
 }
 
+// "Tap the arrow to go back, then look at the window": the lock closes with that line, so one tap
+// on the arrow is back in the room.
+TEST_F(Room1Test, OneTapOnTheArrowLeadsBackToTheWindow) {
+    auto room = makeRoom1();
+    platform.stage().addChild(room);
+    harness.settle();
+    play(*room, walk.toTheLock);
+    EXPECT_EQ(room->sceneStack()->sceneNames(), (std::vector<std::string>{"Room1Main", "Room1Floor", "Room1Code"}));
+    play(*room, {"#actor", "#actor"});
+    EXPECT_EQ(room->sceneStack()->sceneNames(), (std::vector<std::string>{"Room1Main", "Room1Floor"}));
+    EXPECT_TRUE(room->backButton().visible());
+    play(*room, {"#back"});
+    EXPECT_EQ(room->sceneStack()->sceneNames(), std::vector<std::string>{"Room1Main"});
+}
+
 // A player's taps land where the objects are drawn on a real screen, through the hit test: nothing the
 // companion asks for may sit under the dialog box or out of reach.
 // companion asks for may sit under the dialog box or out of reach. The walkthrough table plays 1136 x 720.

@@ -50,8 +50,11 @@ Room1::Room1(IPackagePtr packageBacking, int seed) : Room(std::move(packageBacki
     auto tutorialIntro =
         lines("dIntro", true, {actionToggle({markerBag, stateVisitBag}), tutorialLookBag});
     auto tutorialOpenBag = lines("dOpenBag", false, {actionToggle({markerBag, markerOpenBag})});
+    // The lock closes as the companion sends the player to the window, so one tap on the arrow leads
+    // back to the room, as the line says.
     auto tutorialFindCode = lines("dFindCode", false,
-                                  {actionToggle({stateWindowUnlocked, markerWindow}), actionBackButtonState(true)});
+                                  {actionPopScene(), actionToggle({stateWindowUnlocked, markerWindow}),
+                                   actionBackButtonState(true)});
     auto tutorialBagLocked = lines("dBagLocked", true, {actionToggle({markerOpenBag}), tutorialFindCode});
     auto tutorialCodeFound = lines("dCodeFound", false, {actionToggle({markerWindow, stateCodeFound})});
     auto tutorialBagOpened = lines("dBagOpened", false, {actionToggle({markerStand, stateVisitStand})});

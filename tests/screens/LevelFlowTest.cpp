@@ -52,10 +52,19 @@ TEST_F(LevelFlowTest, FinishingALevelMakesTheNextAvailableAndStartsIt) {
     EXPECT_EQ(menu->viewMenu()->numChildren(), 0) << "the level start clears the menu layer";
     EXPECT_EQ(menu->viewOverlay()->numChildren(), 0) << "the black quad is gone";
 
+    // The next room is built only once the last one has been let go.
+    static std::optional<bool> lastWasGone;
+    struct NextRoom : FixtureRoom {
+        NextRoom(IPackagePtr package, int seed) : FixtureRoom(std::move(package), seed) {
+            lastWasGone = LevelSelect::currentRoom() == nullptr;
+        }
+    };
+    Game::registerRoomClass<NextRoom>("velmora.game::Room2");
     first->finishRoom();
     EXPECT_TRUE(Save::isLevelFinished(1));
     EXPECT_TRUE(Save::isLevelAvailable(2));
     settle();
+    EXPECT_EQ(lastWasGone, std::optional<bool>(true));
     ASSERT_TRUE(room());
     EXPECT_EQ(LevelSelect::currentRoom()->roomNumber(), 2);
     EXPECT_TRUE(first->wasDisposed());

@@ -261,6 +261,13 @@ void LevelSelect::showRoom(const std::shared_ptr<ViewManager>& viewManager, int 
     fadeIn.onComplete = [start] {
         Menu& menu = start->viewManager->menu();
         if (start->quad->parent() != menu.viewOverlay().get()) return; // cleared by the Back key
+        // The last room goes behind the black before the next is built: never two rooms in memory.
+        if (auto& old = current()) {
+            if (old->parent()) old->parent()->removeChild(old.get());
+            old->dispose();
+            old.reset();
+            Utility::runGC();
+        }
         GameMain::createRoom(start->level, [start](std::shared_ptr<Room> room) { roomLoaded(start, room); });
     };
     rt::Tweens::to(start->quad, BLACK_FADE, {{"alpha", 1}}, fadeIn);

@@ -316,7 +316,7 @@ void Sprite::setStageRecursive(Stage* stage) {
 
 bool Bitmap::hasPixels() const {
     const TexturePtr& t = texture();
-    return t && !t->disposed() && !t->image().empty();
+    return t && !t->disposed() && !t->empty();
 }
 
 Rect Bitmap::contentBounds() const {
@@ -354,8 +354,36 @@ void Texture::dispose() {
     releaseBackend = nullptr;
     backendHandle = nullptr;
     _image = Image();
+    _decode = nullptr;
     _disposed = true;
     ++_version;
+}
+
+const Image& Texture::image() const {
+    if (_image.pixels.empty() && _decode && !_disposed) {
+        _image = _decode();
+        // A picture whose data turns out damaged draws nothing rather than a wrong size.
+        _width = _image.width;
+        _height = _image.height;
+        if (_image.pixels.empty()) _decode = nullptr; // its trace is given once
+    }
+    return _image;
+}
+
+Image& Texture::mutableImage() {
+    image();
+    _decode = nullptr; // changed pixels can't be decoded again
+    ++_version;
+    return _image;
+}
+
+void Texture::releasePixels() {
+    if (_decode) std::vector<std::uint8_t>().swap(_image.pixels);
+}
+
+std::uint64_t Texture::nextSerial() {
+    static std::uint64_t serial = 0;
+    return ++serial;
 }
 
 } // namespace velmora::rt

@@ -196,7 +196,7 @@ private:
 
     void bitmap(const Bitmap& bm, const State& s) {
         const TexturePtr& tex = bm.texture();
-        if (!tex || tex->disposed() || tex->image().empty()) return;
+        if (!tex || tex->disposed() || tex->empty()) return;
         std::uint8_t a = alphaByte(s.alpha);
         if (a == 0) return;
         const Matrix& m = s.m;

@@ -308,7 +308,11 @@ TEST_F(SwfPackageTest, ReadsPngAndJpgEntriesById) {
     auto piece = package.createBitmap(std::string("Room2Safe_missingPiece"));
     ASSERT_TRUE(piece->hasPixels());
     EXPECT_EQ(piece->texture()->width(), 4);
+    EXPECT_FALSE(piece->texture()->pixelsInMemory()) << "a room is built before its pictures are decoded";
     EXPECT_EQ(pixel(*piece, 3, 2)[1], 200);
+    piece->texture()->releasePixels();
+    EXPECT_FALSE(piece->texture()->pixelsInMemory());
+    EXPECT_EQ(pixel(*piece, 3, 2)[1], 200) << "decoded again when asked";
     auto photo = package.createBitmap(std::string("Photo"));
     ASSERT_TRUE(photo->hasPixels());
     EXPECT_EQ(photo->texture()->width(), 8);

@@ -330,6 +330,31 @@ TEST(RenderPixels, TexturesFollowTheirVersionAndLifetime) {
     expectNear(px(render(*one, *b, 8, 8), 4, 4), {0, 0, 0, 255}, 0);
 }
 
+TEST(RenderPixels, ADecodablePictureLetsItsPixelsGoOnceUploaded) {
+    int decodes = 0;
+    auto tex = std::make_shared<Texture>(8, 8, [&decodes] {
+        ++decodes;
+        return solid(8, 8, 0x0000FF)->image();
+    });
+    auto b = make<Bitmap>(tex);
+    auto r = SdlRenderer::createSoftware(8, 8);
+    EXPECT_EQ(b->getBounds(nullptr).width, 8) << "sized before it is decoded";
+    EXPECT_EQ(decodes, 0);
+    expectNear(px(render(*r, *b, 8, 8), 4, 4), {0, 0, 255, 255}, 0);
+    EXPECT_FALSE(tex->pixelsInMemory());
+    expectNear(px(render(*r, *b, 8, 8), 4, 4), {0, 0, 255, 255}, 0, "drawn from the renderer's copy");
+    EXPECT_EQ(decodes, 1);
+    // Damaged data: nothing drawn, no size, and no second attempt.
+    auto damaged = std::make_shared<Texture>(8, 8, [&decodes] {
+        ++decodes;
+        return Image();
+    });
+    expectNear(px(render(*r, *make<Bitmap>(damaged), 8, 8), 4, 4), {0, 0, 0, 255}, 0);
+    EXPECT_TRUE(damaged->image().empty());
+    EXPECT_EQ(damaged->width(), 0);
+    EXPECT_EQ(decodes, 2);
+}
+
 TEST(RenderDrawToImage, DrawsContentThroughTheMatrixIntoTransparentPixels) {
     auto tree = make<Sprite>();
     tree->setX(100); // the object's own placement is not part of its picture

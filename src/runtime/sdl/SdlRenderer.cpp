@@ -46,7 +46,7 @@ std::uint64_t signature(const DrawList& c, std::uint64_t h = 0xcbf29ce484222325U
         h = mixValue(h, t);
         if (t) {
             h = mixValue(h, t->version());
-            h = mixValue(h, static_cast<const void*>(t->image().pixels.data()));
+            h = mixValue(h, t->serial());
         }
         if (b.layer >= 0) h = mixValue(h, signature(*c.layers[b.layer]));
         std::uint32_t bits = static_cast<std::uint32_t>(b.blend) | (b.smoothing ? 16u : 0u) | (b.clipped ? 32u : 0u);
@@ -224,6 +224,7 @@ SDL_Texture* SdlRenderer::textureFor(Texture& t) {
         e->h = img.height;
     }
     if (SDL_UpdateTexture(e->texture, nullptr, img.pixels.data(), img.width * 4) != 0) trace("texture update", SDL_GetError());
+    else t.releasePixels(); // the renderer holds its copy; a decodable picture is decoded again if asked
     return e->texture;
 }
 

@@ -87,10 +87,21 @@ std::shared_ptr<rt::Bitmap> SwfPackage::createBitmap(const AssetId& assetId) {
             Asset& asset = it->second;
             if (!asset.decoded) {
                 asset.decoded = true;
-                rt::Image image = rt::decodeImage(asset.encoded.data(), asset.encoded.size(), it->first,
-                                                  rt::imageFormatOfName(it->first));
+                const rt::ImageFormat format = rt::imageFormatOfName(it->first);
+                const auto header = rt::readImageHeader(asset.encoded.data(), asset.encoded.size());
+                if (header && header->format == format && header->width > 0 && header->height > 0 &&
+                    header->width <= rt::MAX_DECODED_SIDE && header->height <= rt::MAX_DECODED_SIDE) {
+                    // Decoded when first drawn, so a room is built without waiting for its pictures.
+                    auto encoded = std::make_shared<const std::vector<std::uint8_t>>(std::move(asset.encoded));
+                    asset.texture = std::make_shared<rt::Texture>(
+                        int(header->width), int(header->height), [encoded, what = it->first, format] {
+                            return rt::decodeImage(encoded->data(), encoded->size(), what, format);
+                        });
+                } else {
+                    rt::Image image = rt::decodeImage(asset.encoded.data(), asset.encoded.size(), it->first, format);
+                    if (!image.empty()) asset.texture = std::make_shared<rt::Texture>(std::move(image));
+                }
                 std::vector<std::uint8_t>().swap(asset.encoded);
-                if (!image.empty()) asset.texture = std::make_shared<rt::Texture>(std::move(image));
             }
             if (asset.texture) return std::make_shared<rt::Bitmap>(asset.texture);
         }

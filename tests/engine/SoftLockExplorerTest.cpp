@@ -42,6 +42,25 @@ public:
     }
 };
 
+struct LockView : TestDocument {
+    explicit LockView(IPackagePtr p) : TestDocument("LockView", std::move(p)) { door = quad("door", 400, 200, 200, 300); }
+    InteractiveSpritePtr door;
+};
+
+// The key is used up on the way into the lock's view: once the player backs out, it can't be entered again.
+class OneWayInRoom : public Room {
+public:
+    OneWayInRoom() : Room(nullptr, 1) {
+        auto items = createScene<LockItems>();
+        auto main = createScene<LockMain>();
+        auto lock = createScene<LockView>();
+        actionTake(main->key, items->key);
+        actionMove(main->door, lock, predicateItem(items->key));
+        actionExit(lock->door);
+        startRoom(main);
+    }
+};
+
 struct ManyItems : TestDocument {
     explicit ManyItems(IPackagePtr p) : TestDocument("ManyItems", std::move(p)) {
         for (int k = 1; k <= 8; ++k) items.push_back(quad("item" + std::to_string(k), 10, 12, 80, 60));
@@ -83,6 +102,15 @@ TEST(SoftLockExplorer, FindsTheKeyUsedUpOnTheWrongLockAndPrintsTheWayThere) {
     EXPECT_EQ(result.failure, "1 of 4 states can no longer reach the exit; the nearest, after these moves:\n"
                               "  1. LockMain.key\n"
                               "  2. LockItems.key, LockMain.chest\n");
+}
+
+TEST(SoftLockExplorer, AViewLeftForGoodMustLeadOutOnItsOwn) {
+    const auto result = explore(make<OneWayInRoom>(), "one way in");
+    ASSERT_FALSE(result.passed);
+    EXPECT_EQ(result.failure, "1 of 3 states can no longer reach the exit; the nearest, after these moves:\n"
+                              "  1. LockMain.key\n"
+                              "  2. LockItems.key, LockMain.door\n"
+                              "  3. #back (then no way leads back)\n");
 }
 
 TEST(SoftLockExplorer, AnItemOutOfTheColumnsReachIsAFailure) {

@@ -399,7 +399,7 @@ bool SoftLockExplorer::explore(int stateIndex) {
         return fail("an item can't be tapped: " + problem + ", after these moves:\n" + pathTo(stateIndex));
     _at = stateKey(*_room) + positionKey(*_room);
     positions[0].full = _at;
-    std::set<std::string> seen{_at};
+    std::unordered_map<std::string, int> seen{{_at, 0}};
 
     for (std::size_t p = 0; p < positions.size(); ++p) {
         if (!moveTo(positions, p, "a view of state " + std::to_string(stateIndex))) return false;
@@ -424,7 +424,7 @@ bool SoftLockExplorer::explore(int stateIndex) {
             std::vector<std::string> steps = positions[p].steps;
             steps.push_back(candidate.solve ? candidate.step + " (solved by its debug solver)" : candidate.step);
             if (_finished) {
-                _states[stateIndex].exits = true;
+                _states[stateIndex].exitsFrom.push_back(int(p));
                 continue;
             }
             // A puzzle its solver can't solve here is played tap by tap.
@@ -442,8 +442,9 @@ bool SoftLockExplorer::explore(int stateIndex) {
                 continue;
             }
             if (newKey == key) {
-                if (seen.insert(_at).second)
-                    positions.push_back({extended(), _room->replay(), int(p), candidate, steps, _at});
+                auto [view, fresh] = seen.emplace(_at, int(positions.size()));
+                if (fresh) positions.push_back({extended(), _room->replay(), int(p), candidate, steps, _at});
+                _states[stateIndex].walks.emplace_back(int(p), view->second);
                 undo(candidate, stackBefore, heldBefore);
                 continue;
             }
@@ -458,10 +459,23 @@ bool SoftLockExplorer::explore(int stateIndex) {
                                 " was reached; raise \"states\" if the level really has more");
                 next = int(_states.size());
                 _index.emplace(newKey, next);
-                _states.push_back({newKey, extended(), _room->replay(), stateIndex, steps, {}, false});
+                State state;
+                state.key = newKey;
+                state.replay = extended();
+                state.dirty = _room->replay();
+                state.parent = stateIndex;
+                state.steps = steps;
+                _states.push_back(std::move(state));
             }
-            _states[stateIndex].next.push_back(next);
+            _states[stateIndex].next.emplace_back(int(p), next);
         }
+    }
+    State& state = _states[stateIndex];
+    state.views = int(positions.size());
+    for (const auto& position : positions) {
+        std::string line;
+        for (const auto& step : position.steps) line += (line.empty() ? "" : ", ") + step;
+        state.viewSteps.push_back(line);
     }
     return true;
 }
@@ -483,23 +497,31 @@ SoftLockExplorer::Result SoftLockExplorer::run() {
     }
 
     rebuild({});
-    _states.push_back({stateKey(*_room), _room->replay(), _room->replay(), -1, {}, {}, false});
+    State first;
+    first.key = stateKey(*_room);
+    first.replay = first.dirty = _room->replay();
+    _states.push_back(std::move(first));
     _index.emplace(_states[0].key, 0);
     bool ok = true;
     for (std::size_t i = 0; ok && i < _states.size(); ++i) ok = explore(int(i));
 
     if (ok) {
-        // Which states can still get out: back from those with an exit move.
-        std::vector<std::vector<int>> from(_states.size());
-        for (std::size_t i = 0; i < _states.size(); ++i)
-            for (int n : _states[i].next) from[n].push_back(int(i));
-        std::vector<bool> out(_states.size(), false);
+        // Which views of which states can still get out: back from those with a move that leaves.
+        std::vector<int> base(_states.size() + 1, 0);
+        for (std::size_t i = 0; i < _states.size(); ++i) base[i + 1] = base[i] + _states[i].views;
+        std::vector<std::vector<int>> from(std::size_t(base.back()));
+        std::vector<bool> out(from.size(), false);
         std::vector<int> queue;
-        for (std::size_t i = 0; i < _states.size(); ++i)
-            if (_states[i].exits) {
-                out[i] = true;
-                queue.push_back(int(i));
-            }
+        for (std::size_t i = 0; i < _states.size(); ++i) {
+            const State& state = _states[i];
+            for (auto [a, b] : state.walks) from[base[i] + b].push_back(base[i] + a);
+            for (auto [view, n] : state.next) from[base[n]].push_back(base[i] + view);
+            for (int view : state.exitsFrom)
+                if (!out[base[i] + view]) {
+                    out[base[i] + view] = true;
+                    queue.push_back(base[i] + view);
+                }
+        }
         for (std::size_t q = 0; q < queue.size(); ++q)
             for (int p : from[queue[q]])
                 if (!out[p]) {
@@ -509,10 +531,16 @@ SoftLockExplorer::Result SoftLockExplorer::run() {
         // States are numbered in the order found, so the first stuck one has the shortest path.
         const auto stuck = std::find(out.begin(), out.end(), false);
         if (stuck != out.end()) {
-            const int s = int(stuck - out.begin());
-            const int count = int(std::count(out.begin(), out.end(), false));
+            const int node = int(stuck - out.begin());
+            const int s = int(std::upper_bound(base.begin(), base.end(), node) - base.begin()) - 1;
+            const int view = node - base[s];
+            int count = 0;
+            for (std::size_t i = 0; i < _states.size(); ++i)
+                count += std::find(out.begin() + base[i], out.begin() + base[i + 1], false) != out.begin() + base[i + 1];
+            std::vector<std::string> extra;
+            if (view > 0) extra.push_back(_states[s].viewSteps[view] + " (then no way leads back)");
             ok = fail(std::to_string(count) + " of " + std::to_string(_states.size()) +
-                      " states can no longer reach the exit; the nearest, after these moves:\n" + pathTo(s));
+                      " states can no longer reach the exit; the nearest, after these moves:\n" + pathTo(s, extra));
         }
     }
 

@@ -68,8 +68,13 @@ private:
         std::vector<std::uint8_t> dirty;
         int parent = -1;
         std::vector<std::string> steps; // the move from the parent
-        std::vector<int> next;
-        bool exits = false;
+        // The views the player can stand in within the state, found from where the move left them: a
+        // view left for good (its way in used something up) must still lead out on its own.
+        int views = 1;
+        std::vector<std::pair<int, int>> walks; // view to view, within the state
+        std::vector<std::pair<int, int>> next;  // view, then the state a move from it leads to
+        std::vector<int> exitsFrom;             // views with a move that leaves the room
+        std::vector<std::string> viewSteps;     // how each view is reached from the first
     };
     struct Position {
         std::vector<std::uint8_t> replay;

@@ -124,6 +124,31 @@ TEST_F(RoomSpecial1Test, TheChessLockOpensOnTheLastFivePressesWithTheFigureHeld)
     EXPECT_TRUE(shown("RoomSpecial1Chess.chessFigure7")) << "the figure stays on the last square";
 }
 
+TEST_F(RoomSpecial1Test, EveryMirrorGroupChangesTogether) {
+    const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> groups = {
+        {{"drawerOpened", "drawer2Opened", "bottle1"}, {"Main", "DrawerZoom"}},
+        {{"photos"}, {"Window", "LivingRoom", "BathroomDoor"}},
+        {{"windowClosed", "windowOpened", "rope"}, {"Window", "LivingRoom"}},
+        {{"wheelchairMoved"}, {"Window", "Wheelchair", "LivingRoom"}},
+        {{"wheelchairBroken", "wheelchairFixed", "wheelchairFixed2", "tabPart"}, {"Wheelchair", "LivingRoom"}},
+        {{"tapFixed", "tub1water", "tub1Fluid", "redLight"}, {"Tap", "Bathroom"}},
+        {{"wheelchairPart", "firstAidOpened"}, {"LivingRoom", "BathroomDoor"}},
+    };
+    for (const auto& [names, documents] : groups)
+        for (const auto& name : names) {
+            auto first = ReplayHarness::find(*room, "RoomSpecial1" + documents[0] + "." + name);
+            ASSERT_TRUE(first) << name;
+            const bool flipped = !first->enabled();
+            first->setEnabled(flipped);
+            for (const auto& document : documents)
+                EXPECT_EQ(shown("RoomSpecial1" + document + "." + name), flipped) << document << "." << name;
+            first->setEnabled(!flipped);
+        }
+    // Named alike, not shared: the sheets in the drawer and the hung rope stay apart.
+    ReplayHarness::find(*room, "RoomSpecial1Window.rope")->setEnabled(true);
+    EXPECT_FALSE(shown("RoomSpecial1DrawerZoom.rope"));
+}
+
 // The diamond door, opened by the gift, starts the secret room through the room factory; finishing it
 // shows the finish screen and clears its stored replay.
 class SecretRoomRoadTest : public ScreensTest {

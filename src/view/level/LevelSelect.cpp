@@ -262,10 +262,8 @@ void LevelSelect::showRoom(const std::shared_ptr<ViewManager>& viewManager, int 
         Menu& menu = start->viewManager->menu();
         if (start->quad->parent() != menu.viewOverlay().get()) return; // cleared by the Back key
         // The last room goes behind the black before the next is built: never two rooms in memory.
-        if (auto& old = current()) {
-            if (old->parent()) old->parent()->removeChild(old.get());
-            old->dispose();
-            old.reset();
+        if (current()) {
+            clearCurrentRoom();
             Utility::runGC();
         }
         GameMain::createRoom(start->level, [start](std::shared_ptr<Room> room) { roomLoaded(start, room); });
@@ -277,6 +275,7 @@ const std::shared_ptr<Room>& LevelSelect::currentRoom() { return current(); }
 
 void LevelSelect::clearCurrentRoom() {
     if (auto& room = current()) {
+        if (room->parent()) room->parent()->removeChild(room.get());
         room->dispose();
         room.reset();
     }

@@ -1,4 +1,5 @@
 #include "support/WalkthroughRow.h"
+#include "support/SourceDir.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -96,13 +97,7 @@ std::vector<WalkthroughRow> WalkthroughRow::readFolder(const std::string& folder
     return rows;
 }
 
-std::string WalkthroughRow::folder() {
-#ifdef VELMORA_WALKTHROUGHS
-    return VELMORA_WALKTHROUGHS;
-#else
-    return "tests/levels/walkthroughs";
-#endif
-}
+std::string WalkthroughRow::folder() { return sourceDir() + "/tests/levels/walkthroughs"; }
 
 std::optional<WalkthroughRow> WalkthroughRow::read(const std::string& name) {
     for (auto& row : readFolder(folder()))

@@ -1,7 +1,6 @@
 #include "runtime/DrawToImage.h"
 
 #include "runtime/Renderer.h"
-#include "runtime/sdl/SdlRenderer.h"
 
 #include <cstdio>
 
@@ -11,13 +10,6 @@ namespace {
 
 constexpr int kMaxSide = 8192;
 
-// Software drawing, whether or not a window exists: no GPU read-back stalls the frame, and the
-// uploaded textures stay cached here between calls. Kept for the life of the process.
-SdlRenderer* offscreen() {
-    static SdlRenderer* r = SdlRenderer::createSoftware(1, 1).release();
-    return r;
-}
-
 } // namespace
 
 Image drawToImage(const DisplayObject& object, int width, int height, const Matrix& matrix,
@@ -26,15 +18,13 @@ Image drawToImage(const DisplayObject& object, int width, int height, const Matr
         std::fprintf(stderr, "drawToImage: unusable size %d x %d\n", width, height);
         return {};
     }
-    SdlRenderer* r = offscreen();
-    if (!r) return Image(width, height);
     DrawList list;
     DrawOptions opt;
     opt.viewportWidth = width;
     opt.viewportHeight = height;
     opt.contentOnly = true;
     buildDrawList(object, matrix, list, opt);
-    Image img = r->renderToImage(list, width, height);
+    Image img = detail::platformRenderToImage(list, width, height);
     if (colorTransform && !colorTransform->isIdentity())
         for (std::size_t i = 0; i < img.pixels.size(); i += 4) colorTransform->applyTo(img.pixels.data() + i);
     return img;

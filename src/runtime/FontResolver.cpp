@@ -1,6 +1,5 @@
 #include "runtime/FontResolver.h"
 
-#include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
@@ -136,37 +135,20 @@ FontFace FontResolver::defaultFace(bool bold, bool italic) {
     return face;
 }
 
-_TTF_Font* FontResolver::font(const FontFace& face, int pixelSize) {
+Font* FontResolver::font(const FontFace& face, int pixelSize) {
     if (!face.valid()) return nullptr;
     pixelSize = std::clamp(pixelSize, 1, 2048);
     auto key = std::make_pair(face, pixelSize);
-    if (auto it = _fonts.find(key); it != _fonts.end()) return it->second;
+    if (auto it = _fonts.find(key); it != _fonts.end()) return it->second.get();
     if (_failedFiles.count(face)) return nullptr;
-    if (!TTF_WasInit() && TTF_Init() != 0) {
-        std::fprintf(stderr, "[text] TTF_Init failed: %s\n", TTF_GetError());
-        return nullptr;
-    }
-    // At 72 dpi SDL_ttf's point size is the em height in pixels.
-    TTF_Font* f = TTF_OpenFontIndexDPI(face.path.c_str(), pixelSize, face.index, 72, 72);
+    std::unique_ptr<Font> f = detail::platformOpenFont(face, pixelSize);
     if (!f) {
-        std::fprintf(stderr, "[text] cannot open font %s: %s\n", face.path.c_str(), TTF_GetError());
         _failedFiles[face] = true;
         return nullptr;
     }
-    int style = TTF_STYLE_NORMAL;
-    if (face.syntheticBold) style |= TTF_STYLE_BOLD;
-    if (face.syntheticItalic) style |= TTF_STYLE_ITALIC;
-    TTF_SetFontStyle(f, style);
-    TTF_SetFontHinting(f, TTF_HINTING_LIGHT_SUBPIXEL);
-    TTF_SetFontKerning(f, 1);
-    _fonts[key] = f;
-    return f;
+    return (_fonts[key] = std::move(f)).get();
 }
 
-void FontResolver::closeFonts() {
-    if (TTF_WasInit())
-        for (auto& [key, f] : _fonts) TTF_CloseFont(f);
-    _fonts.clear();
-}
+void FontResolver::closeFonts() { _fonts.clear(); }
 
 } // namespace velmora::rt

@@ -1,9 +1,11 @@
 #pragma once
+#include "runtime/Font.h"
+
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 
-struct _TTF_Font; // SDL_ttf's font handle (TTF_Font)
 struct _FcConfig;
 
 namespace velmora::rt {
@@ -43,9 +45,9 @@ public:
     FontFace defaultFace(bool bold = false, bool italic = false);
 
     // Opened font at a pixel size (em height), cached by (face, size); nullptr with a trace when the
-    // file cannot be opened. Initialises SDL_ttf on first use.
-    _TTF_Font* font(const FontFace& face, int pixelSize);
-    _TTF_Font* font(const std::string& family, int pixelSize, bool bold = false, bool italic = false) {
+    // file cannot be opened.
+    Font* font(const FontFace& face, int pixelSize);
+    Font* font(const std::string& family, int pixelSize, bool bold = false, bool italic = false) {
         return font(resolve(family, bold, italic), pixelSize);
     }
 
@@ -64,7 +66,7 @@ private:
     bool _genericSansKnown = false;
 
     std::map<std::tuple<std::string, bool, bool>, FontFace> _faces;
-    std::map<std::pair<FontFace, int>, _TTF_Font*> _fonts;
+    std::map<std::pair<FontFace, int>, std::unique_ptr<Font>> _fonts;
     std::map<FontFace, bool> _failedFiles;
 };
 

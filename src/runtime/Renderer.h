@@ -88,4 +88,10 @@ ColorMatrix combineFilters(const std::vector<ColorMatrix>& filters);
 // Pixels of a layer target as read back (premultiplied by alpha) to straight alpha, then the matrix.
 void finishLayerPixels(Image& image, const ColorMatrix* filter);
 
+namespace detail {
+// The list drawn into a transparent width x height picture, straight alpha, with no window needed;
+// a blank picture when the backend cannot draw.
+Image platformRenderToImage(const DrawList& list, int width, int height); // SDL software renderer
+} // namespace detail
+
 } // namespace velmora::rt

@@ -2,8 +2,6 @@
 
 #include "runtime/FontResolver.h"
 
-#include <SDL_ttf.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -102,7 +100,7 @@ struct Line {
 struct Layout {
     std::vector<char32_t> text;
     std::vector<int> fontOf;
-    std::vector<TTF_Font*> fonts;
+    std::vector<Font*> fonts;
     std::vector<Line> lines;
     double ascent = 0, descent = 0, letterSpacing = 0;
     TextMetrics metrics;
@@ -111,9 +109,7 @@ struct Layout {
     double runWidth(std::size_t b, std::size_t e) const {
         std::string s;
         for (std::size_t i = b; i < e; ++i) appendUtf8(s, text[i]);
-        int w = 0, h = 0;
-        if (!s.empty()) TTF_SizeUTF8(fonts[fontOf[b]], s.c_str(), &w, &h);
-        return w;
+        return s.empty() ? 0 : fonts[fontOf[b]]->width(s);
     }
     // Calls f(begin, end, x) for each run of one font, x relative to the line start; answers the width.
     template <class F>
@@ -179,7 +175,7 @@ Layout layout(const TextFormat& fmt, const std::string& utf8, double boxW, doubl
     Layout L;
     auto& fr = FontResolver::shared();
     int px = pixelSizeOf(fmt.size);
-    TTF_Font* primary = fr.font(fmt.font, px, fmt.bold, fmt.italic);
+    Font* primary = fr.font(fmt.font, px, fmt.bold, fmt.italic);
     if (!primary) return L;
     L.ok = true;
     L.fonts.push_back(primary);
@@ -195,28 +191,28 @@ Layout layout(const TextFormat& fmt, const std::string& utf8, double boxW, doubl
         hangul = hangul || isHangul(c);
     }
     const char* cjk = kana ? "Noto Sans CJK JP" : hangul ? "Noto Sans CJK KR" : "Noto Sans CJK SC";
-    std::vector<TTF_Font*> fallbacks;
+    std::vector<Font*> fallbacks;
     bool fallbacksOpened = false;
     L.fontOf.assign(L.text.size(), 0);
     for (std::size_t i = 0; i < L.text.size(); ++i) {
         char32_t c = L.text[i];
-        if (c < 0x20 || isSpace(c) || TTF_GlyphIsProvided32(primary, c)) continue;
+        if (c < 0x20 || isSpace(c) || primary->hasGlyph(c)) continue;
         if (!fallbacksOpened) {
             fallbacksOpened = true;
-            for (TTF_Font* f : {fr.font(cjk, px, fmt.bold, fmt.italic), fr.font(fr.defaultFace(fmt.bold, fmt.italic), px)})
+            for (Font* f : {fr.font(cjk, px, fmt.bold, fmt.italic), fr.font(fr.defaultFace(fmt.bold, fmt.italic), px)})
                 if (f && f != primary) fallbacks.push_back(f);
         }
-        for (TTF_Font* f : fallbacks) {
-            if (!TTF_GlyphIsProvided32(f, c)) continue;
+        for (Font* f : fallbacks) {
+            if (!f->hasGlyph(c)) continue;
             auto it = std::find(L.fonts.begin(), L.fonts.end(), f);
             if (it == L.fonts.end()) it = L.fonts.insert(L.fonts.end(), f);
             L.fontOf[i] = int(it - L.fonts.begin());
             break;
         }
     }
-    for (TTF_Font* f : L.fonts) {
-        L.ascent = std::max<double>(L.ascent, TTF_FontAscent(f));
-        L.descent = std::max<double>(L.descent, -TTF_FontDescent(f));
+    for (Font* f : L.fonts) {
+        L.ascent = std::max<double>(L.ascent, f->ascent());
+        L.descent = std::max<double>(L.descent, f->descent());
     }
 
     bool wrap = fmt.wordWrap && boxW > 0;
@@ -272,7 +268,6 @@ RenderedText renderGlyphs(const TextFormat& fmt, const std::string& utf8, double
     double top = padding;
     if (fmt.verticalCenter && boxHeight > 0) top = std::max(0.0, (L.metrics.height - L.metrics.textHeight) / 2);
 
-    const SDL_Color white{255, 255, 255, 255};
     for (std::size_t li = 0; li < L.lines.size(); ++li) {
         const Line& line = L.lines[li];
         double x0 = padding;
@@ -282,30 +277,22 @@ RenderedText renderGlyphs(const TextFormat& fmt, const std::string& utf8, double
         L.runs(line.begin, line.end, [&](std::size_t b, std::size_t e, double x) {
             std::string s;
             for (std::size_t i = b; i < e; ++i) appendUtf8(s, L.text[i]);
-            TTF_Font* font = L.fonts[L.fontOf[b]];
-            SDL_Surface* surf = TTF_RenderUTF8_Blended(font, s.c_str(), white);
-            if (!surf) return;
-            // The surface starts at the first glyph's left overhang, when it has one.
-            int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-            TTF_GlyphMetrics32(font, L.text[b], &minx, &maxx, &miny, &maxy, &advance);
-            int sx = int(std::lround(x0 + x)) + std::min(minx, 0);
-            int sy = int(std::lround(baseline)) - TTF_FontAscent(font);
-            if (SDL_MUSTLOCK(surf)) SDL_LockSurface(surf);
-            for (int y = 0; y < surf->h; ++y) {
+            const Font* font = L.fonts[L.fontOf[b]];
+            GlyphCoverage glyphs = font->render(s);
+            if (glyphs.alpha.empty()) return;
+            int sx = int(std::lround(x0 + x)) + std::min(font->leftEdge(L.text[b]), 0);
+            int sy = int(std::lround(baseline)) - font->ascent();
+            for (int y = 0; y < glyphs.height; ++y) {
                 int ty = sy + y;
                 if (ty < 0 || ty >= H) continue;
-                const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surf->pixels) +
-                                                                         std::size_t(y) * surf->pitch);
-                for (int x = 0; x < surf->w; ++x) {
+                const std::uint8_t* row = glyphs.alpha.data() + std::size_t(y) * glyphs.width;
+                for (int x = 0; x < glyphs.width; ++x) {
                     int tx = sx + x;
                     if (tx < 0 || tx >= W) continue;
-                    std::uint8_t a = std::uint8_t(row[x] >> 24);
                     std::uint8_t& c = coverage[std::size_t(ty) * W + tx];
-                    c = std::max(c, a);
+                    c = std::max(c, row[x]);
                 }
             }
-            if (SDL_MUSTLOCK(surf)) SDL_UnlockSurface(surf);
-            SDL_FreeSurface(surf);
         });
     }
 

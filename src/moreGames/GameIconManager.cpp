@@ -9,7 +9,6 @@
 #include "util/Platform.h"
 #include "util/Utility.h"
 
-#include <curl/curl.h>
 #include <pugixml.hpp>
 
 #include <algorithm>
@@ -127,14 +126,6 @@ std::optional<rt::ImageHeader> iconHeader(const std::vector<std::uint8_t>& b) {
     return header;
 }
 
-std::string urlPart(CURLU* u, CURLUPart part, unsigned flags = 0) {
-    char* value = nullptr;
-    std::string out;
-    if (curl_url_get(u, part, &value, flags) == CURLUE_OK && value) out = value;
-    curl_free(value);
-    return out;
-}
-
 // Takes one id out of the candidates, uniformly at random.
 std::string takeRandom(std::vector<std::string>& candidates) {
     const double r = Utility::random();
@@ -178,25 +169,15 @@ bool GameIconManager::isPlainName(const std::string& id) {
 
 std::optional<std::string> GameIconManager::resolveLink(const std::string& base, const std::string& link) {
     if (link.empty()) return std::nullopt;
-    CURLU* b = curl_url();
-    CURLU* u = curl_url();
-    std::optional<std::string> out;
-    if (curl_url_set(b, CURLUPART_URL, base.c_str(), 0) == CURLUE_OK &&
-        curl_url_set(u, CURLUPART_URL, base.c_str(), 0) == CURLUE_OK &&
-        curl_url_set(u, CURLUPART_URL, link.c_str(), 0) == CURLUE_OK) {
-        std::string basePath = urlPart(b, CURLUPART_PATH);
-        basePath = basePath.substr(0, basePath.rfind('/') + 1);
-        const std::string path = urlPart(u, CURLUPART_PATH);
-        const bool same = urlPart(u, CURLUPART_SCHEME) == urlPart(b, CURLUPART_SCHEME) &&
-                          urlPart(u, CURLUPART_HOST) == urlPart(b, CURLUPART_HOST) &&
-                          urlPart(u, CURLUPART_PORT, CURLU_DEFAULT_PORT) == urlPart(b, CURLUPART_PORT, CURLU_DEFAULT_PORT) &&
-                          urlPart(u, CURLUPART_USER).empty() && !basePath.empty() &&
-                          path.compare(0, basePath.size(), basePath) == 0 && path.find("/../") == std::string::npos;
-        if (same) out = urlPart(u, CURLUPART_URL);
-    }
-    curl_url_cleanup(u);
-    curl_url_cleanup(b);
-    return out;
+    const auto b = rt::Http::parseUrl(base);
+    const auto u = rt::Http::parseUrl(link, base);
+    if (!b || !u) return std::nullopt;
+    const std::string basePath = b->path.substr(0, b->path.rfind('/') + 1);
+    const bool same = u->scheme == b->scheme && u->host == b->host && u->port == b->port && u->user.empty() &&
+                      !basePath.empty() && u->path.compare(0, basePath.size(), basePath) == 0 &&
+                      u->path.find("/../") == std::string::npos;
+    if (!same) return std::nullopt;
+    return u->url;
 }
 
 std::string GameIconManager::downloadDirectory() {

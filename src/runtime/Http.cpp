@@ -116,22 +116,30 @@ bool ownerGone(const Request& r) { return r.owned && r.owner.expired(); }
 } // namespace
 
 bool Http::urlAllowed(const std::string& url) {
+    const auto u = parseUrl(url);
+    if (!u || u->host.empty()) return false;
+    if (strcasecmp(u->scheme.c_str(), "https") == 0) return true;
+    return strcasecmp(u->scheme.c_str(), "http") == 0 && allowLoopbackHttp && u->host == "127.0.0.1";
+}
+
+std::optional<UrlParts> Http::parseUrl(const std::string& url, const std::string& base) {
     CURLU* u = curl_url();
-    bool allowed = false;
-    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
-        char* scheme = nullptr;
-        char* host = nullptr;
-        curl_url_get(u, CURLUPART_SCHEME, &scheme, 0);
-        curl_url_get(u, CURLUPART_HOST, &host, 0);
-        if (scheme && host) {
-            if (strcasecmp(scheme, "https") == 0) allowed = true;
-            else if (strcasecmp(scheme, "http") == 0) allowed = allowLoopbackHttp && std::string(host) == "127.0.0.1";
-        }
-        curl_free(scheme);
-        curl_free(host);
+    if (!u) return std::nullopt;
+    std::optional<UrlParts> out;
+    if ((base.empty() || curl_url_set(u, CURLUPART_URL, base.c_str(), 0) == CURLUE_OK) &&
+        curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+        auto part = [u](CURLUPart which, unsigned flags = 0) {
+            char* value = nullptr;
+            std::string text;
+            if (curl_url_get(u, which, &value, flags) == CURLUE_OK && value) text = value;
+            curl_free(value);
+            return text;
+        };
+        out = UrlParts{part(CURLUPART_URL),  part(CURLUPART_SCHEME), part(CURLUPART_USER),
+                       part(CURLUPART_HOST), part(CURLUPART_PORT, CURLU_DEFAULT_PORT), part(CURLUPART_PATH)};
     }
     curl_url_cleanup(u);
-    return allowed;
+    return out;
 }
 
 HttpRequestId Http::get(const std::string& url, const HttpOptions& options, Callback onDone) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,17 @@ struct HttpOptions {
     int maxRedirects = 5;
 };
 
+// A URL taken apart as the requests read it. A part the URL lacks is empty, but for the port, which is
+// the scheme's default then.
+struct UrlParts {
+    std::string url; // the whole, normalised
+    std::string scheme;
+    std::string user;
+    std::string host;
+    std::string port;
+    std::string path;
+};
+
 // HTTP GET on libcurl's multi handle, polled from the frame loop. Callbacks run on the loop's
 // thread, never inside get(). Only https with certificate checks; any non-2xx answer fails.
 class Http {
@@ -49,6 +61,8 @@ public:
 
     // Whether a URL may be requested at all: https, or http to 127.0.0.1 when the switch below is on.
     static bool urlAllowed(const std::string& url);
+    // `url`, resolved against `base` when one is given (a relative link); none when either is no URL.
+    static std::optional<UrlParts> parseUrl(const std::string& url, const std::string& base = {});
 
     // Loopback tests only: also allows plain http to 127.0.0.1. Never on in the game.
     static inline bool allowLoopbackHttp = false;

@@ -4,6 +4,7 @@
 #include "escapes/SoundLogs.h"
 #include "runtime/Clipboard.h"
 #include "runtime/SoundLibrary.h"
+#include "support/RecordingMixer.h"
 #include "support/TestPlatform.h"
 
 #include <gtest/gtest.h>
@@ -11,35 +12,14 @@
 namespace velmora::test {
 namespace {
 
-struct Played {
-    std::vector<std::string> names;
-};
-
-class RecordingMixer final : public rt::SoundBackend {
-public:
-    explicit RecordingMixer(std::shared_ptr<Played> played) : _played(std::move(played)) {}
-    void allocateChannels(int) override {}
-    bool loadSound(const std::string&, const std::uint8_t*, std::size_t) override { return true; }
-    bool playOn(int, const std::string& name, bool) override {
-        _played->names.push_back(name);
-        return true;
-    }
-    void setVolume(int, double) override {}
-    void halt(int) override {}
-    bool isPlaying(int) const override { return false; }
-
-private:
-    std::shared_ptr<Played> _played;
-};
-
 class SoundTest : public ::testing::Test {
 protected:
     TestPlatform tp;
-    std::shared_ptr<Played> played = std::make_shared<Played>();
+    std::shared_ptr<MixerLog> played;
     std::shared_ptr<FixtureRoom> room;
 
     void SetUp() override {
-        rt::SoundLibrary::useBackend(std::make_unique<RecordingMixer>(played));
+        played = useRecordingMixer();
         rt::SoundLibrary::setGroupVolume(Configuration::soundGroup, 1);
         room = std::make_shared<FixtureRoom>(nullptr, 7);
         rt::SoundLibrary::registerSound("Fixture_Bell", std::vector<std::uint8_t>{1});

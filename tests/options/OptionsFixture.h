@@ -4,6 +4,7 @@
 #include "runtime/Links.h"
 #include "runtime/SoundLibrary.h"
 #include "screens/ScreensFixture.h"
+#include "support/RecordingMixer.h"
 #include "util/Publisher.h"
 
 #include <memory>
@@ -12,42 +13,15 @@
 
 namespace velmora::test {
 
-// What the mixer was asked to play.
-struct PlayLog {
-    std::vector<std::string> names;
-    int count(const std::string& name) const {
-        int n = 0;
-        for (const auto& s : names) n += s == name;
-        return n;
-    }
-};
-
-class LoggingMixer final : public rt::SoundBackend {
-public:
-    explicit LoggingMixer(std::shared_ptr<PlayLog> log) : _log(std::move(log)) {}
-    void allocateChannels(int) override {}
-    bool loadSound(const std::string&, const std::uint8_t*, std::size_t) override { return true; }
-    bool playOn(int, const std::string& name, bool) override {
-        _log->names.push_back(name);
-        return true;
-    }
-    void setVolume(int, double) override {}
-    void halt(int) override {}
-    bool isPlaying(int) const override { return false; }
-
-private:
-    std::shared_ptr<PlayLog> _log;
-};
-
 // The root view with a mixer that records what plays, links captured instead of opened, and known
 // store links and video ids.
 class OptionsTest : public ScreensTest {
 protected:
-    std::shared_ptr<PlayLog> played = std::make_shared<PlayLog>();
+    std::shared_ptr<MixerLog> played;
     std::vector<std::string> opened;
 
     void SetUp() override {
-        rt::SoundLibrary::useBackend(std::make_unique<LoggingMixer>(played));
+        played = useRecordingMixer();
         rt::Links::setOpener([this](const std::string& url) {
             opened.push_back(url);
             return true;

@@ -1,4 +1,5 @@
 #include "runtime/SoundLibrary.h"
+#include "support/RecordingMixer.h"
 
 #include <gtest/gtest.h>
 
@@ -8,43 +9,9 @@
 #include <memory>
 #include <set>
 
-using velmora::rt::SoundBackend;
 using velmora::rt::SoundLibrary;
 
 namespace {
-
-// What the fake mixer was told; outlives the backend, which the library owns.
-struct MixerLog {
-    int channels = 0;
-    int loads = 0;
-    std::set<std::string> sounds;
-    std::map<int, double> volume;
-    std::map<int, std::string> playing;
-    std::map<int, bool> looping;
-};
-
-class FakeMixer final : public SoundBackend {
-public:
-    explicit FakeMixer(std::shared_ptr<MixerLog> log) : _log(std::move(log)) {}
-    void allocateChannels(int count) override { _log->channels = count; }
-    bool loadSound(const std::string& name, const std::uint8_t* data, std::size_t) override {
-        if (data[0] == 0xFF) return false; // stands for undecodable bytes
-        ++_log->loads;
-        _log->sounds.insert(name);
-        return true;
-    }
-    bool playOn(int channel, const std::string& name, bool loop) override {
-        _log->playing[channel] = name;
-        _log->looping[channel] = loop;
-        return true;
-    }
-    void setVolume(int channel, double volume) override { _log->volume[channel] = volume; }
-    void halt(int channel) override { _log->playing.erase(channel); }
-    bool isPlaying(int channel) const override { return _log->playing.count(channel) != 0; }
-
-private:
-    std::shared_ptr<MixerLog> _log;
-};
 
 const std::vector<std::uint8_t> clip{1, 2, 3, 4};
 
@@ -52,19 +19,19 @@ class SoundLibraryTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SoundLibrary::shutdown();
-        SoundLibrary::useBackend(std::make_unique<FakeMixer>(log));
+        log = velmora::test::useRecordingMixer();
         for (const char* name : {"Click", "Door", "Tune"}) ASSERT_TRUE(SoundLibrary::registerSound(name, clip));
     }
     void TearDown() override { SoundLibrary::shutdown(); }
 
-    // The channel a handle plays on, found through the fake's log.
+    // The channel a handle plays on, found through the mixer's log.
     int channelPlaying(const std::string& name) const {
         for (auto& [ch, n] : log->playing)
             if (n == name) return ch;
         return -1;
     }
 
-    std::shared_ptr<MixerLog> log = std::make_shared<MixerLog>();
+    std::shared_ptr<velmora::test::MixerLog> log;
 };
 
 TEST_F(SoundLibraryTest, DefaultGroupsExistAtFullVolume) {

@@ -20,8 +20,8 @@ TEST(ScenegenFiles, LooseFilesAreWrittenUnderTheDataDirectoryInTheFormatOfTheirN
                                                      "picture plate 4 4 c=tone\n  rect 0 0 4 4 fill flat $c\n",
                                                      "t.files"));
     EXPECT_NO_THROW(validateContent(content));
-    const auto data = std::filesystem::path(velmora::test::uniqueTempPath("scenegen-files-test"));
-    std::filesystem::remove_all(data);
+    const velmora::test::ScratchDirectory scratch("scenegen-files-test");
+    const std::filesystem::path data = scratch.path();
     Generator generator(content);
     EXPECT_EQ(generator.generate(data / "code", data / "Data"), 4); // the registry's two files and the pictures
     auto read = [&](const char* rel) {
@@ -31,7 +31,6 @@ TEST(ScenegenFiles, LooseFilesAreWrittenUnderTheDataDirectoryInTheFormatOfTheirN
     EXPECT_EQ(read("Icons/a/Icon.jpg").substr(0, 2), "\xFF\xD8");
     EXPECT_EQ(read("Icons/a/Title.png").substr(1, 3), "PNG");
     EXPECT_EQ(generator.generate(data / "code", data / "Data"), 0);
-    std::filesystem::remove_all(data);
 }
 
 TEST(ScenegenFiles, BrokenListsNameTheirLine) {
@@ -102,9 +101,8 @@ TEST(ScenegenFiles, WholeCanvasBackdropsRunPastTheCanvasSidesAndTheirReusesMoveW
     EXPECT_EQ(doc.objects[doc.find("background")].widen, 48);
     EXPECT_EQ(doc.objects[doc.find("shelf")].x, 10);
     EXPECT_EQ(doc.objects[doc.find("again")].x, -88 - 48);
-    const auto data = std::filesystem::path(velmora::test::uniqueTempPath("scenegen-widen-test"));
-    std::filesystem::remove_all(data);
+    const velmora::test::ScratchDirectory scratch("scenegen-widen-test");
+    const std::filesystem::path data = scratch.path();
     Generator generator(content);
     EXPECT_GT(generator.generate(data / "code", data / "Data"), 0);
-    std::filesystem::remove_all(data);
 }

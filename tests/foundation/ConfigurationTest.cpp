@@ -1,5 +1,6 @@
 #include "core/Configuration.h"
 #include "runtime/Files.h"
+#include "support/TempPath.h"
 #include "util/Assert.h"
 #include "util/Platform.h"
 
@@ -17,8 +18,6 @@ class ConfigurationTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Configuration::resetToDefaults();
-        dir = fs::temp_directory_path() / ("velm_conf_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
         fs::create_directories(dir / "bin" / "Data");
         fs::create_directories(dir / "home");
         const char* home = std::getenv("HOME");
@@ -30,9 +29,9 @@ protected:
         setenv("HOME", savedHome.c_str(), 1);
         Platform::setApplicationDirectory("");
         Configuration::resetToDefaults();
-        fs::remove_all(dir);
     }
-    fs::path dir;
+    velmora::test::ScratchDirectory scratch{"velm_conf"};
+    const fs::path dir = scratch.path();
     std::string savedHome;
 };
 

@@ -1,4 +1,5 @@
 #include "language/Language.h"
+#include "support/TempPath.h"
 
 #include "runtime/Files.h"
 
@@ -99,18 +100,16 @@ TEST_F(LanguageTest, CodesAndFiles) {
     if (old) setenv("LANGUAGE", saved.c_str(), 1);
     else unsetenv("LANGUAGE");
 
-    const auto dir = std::filesystem::temp_directory_path() / ("velm_lang_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    ASSERT_TRUE(rt::Files::writeText((dir / "English.yaml").string(), "mPlay: Play\r\n"));
-    lang.loadLanguage("English", (dir / "English.yaml").string());
+    const test::ScratchDirectory dir("velm_lang");
+    ASSERT_TRUE(rt::Files::writeText(dir.at("English.yaml"), "mPlay: Play\r\n"));
+    lang.loadLanguage("English", dir.at("English.yaml"));
     testing::internal::CaptureStderr();
-    lang.loadLanguage("German", (dir / "German.yaml").string()); // missing: no table
+    lang.loadLanguage("German", dir.at("German.yaml")); // missing: no table
     testing::internal::GetCapturedStderr();
     lang.setActiveLanguage("English");
     EXPECT_EQ(lang.getText("mPlay"), "Play");
     lang.setActiveLanguage("German");
     EXPECT_EQ(lang.getText("mPlay"), "[Error] Language dictionary not defined.");
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(LanguageTest, TranslatableSpritesShowOnlyTheActiveLanguage) {

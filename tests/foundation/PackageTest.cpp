@@ -1,9 +1,10 @@
+#include "support/TempPath.h"
 #include "support/TestPlatform.h"
+#include "util/Platform.h"
 #include "util/packageFormats/AssetLibrary.h"
 #include "util/packageFormats/MaskedBitmapData.h"
 #include "util/packageFormats/SwfPackage.h"
 #include "util/packageFormats/VelmEscapePackage.h"
-#include "util/Platform.h"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -78,12 +79,6 @@ const std::uint8_t* pixel(const rt::Bitmap& b, int x, int y) { return b.texture(
 
 class PackageFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("velmora_pkg_" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     std::string write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
         const fs::path p = dir / name;
         std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
@@ -97,7 +92,8 @@ protected:
     }
 
     test::TestPlatform tp;
-    fs::path dir;
+    test::ScratchDirectory scratch{"velmora_pkg"};
+    const fs::path dir = scratch.path();
     int completes = 0;
 };
 

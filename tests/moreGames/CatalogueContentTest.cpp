@@ -1,9 +1,10 @@
 // The preinstalled catalogue and icons as the build writes them beside the tests.
 #include "moreGames/GameIconManager.h"
-#include "moreGames/LoopbackServer.h"
 #include "runtime/Files.h"
 #include "runtime/Image.h"
 #include "runtime/Texture.h"
+#include "support/LoopbackServer.h"
+#include "support/TempPath.h"
 #include "util/Platform.h"
 
 #include <gtest/gtest.h>
@@ -23,10 +24,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(fs::exists("Data/IconsForOtherGames/moregames.xml")) << "run from the build directory";
         // An empty storage directory: the preinstalled copy is the catalogue in force.
-        tmp = test::makeTempDirectory();
-        const char* old = std::getenv("XDG_DATA_HOME");
-        oldXdg = old ? std::optional<std::string>(old) : std::nullopt;
-        setenv("XDG_DATA_HOME", tmp.c_str(), 1);
+        storage.emplace("velmora-catalogue");
         oldPlatform = Platform::platform();
         Platform::setApplicationDirectory(fs::current_path().string());
         GameIconManager::shared().reset();
@@ -36,9 +34,7 @@ protected:
         GameIconManager::shared().reset();
         Platform::setApplicationDirectory("");
         Platform::swapPlatform(oldPlatform);
-        if (oldXdg) setenv("XDG_DATA_HOME", oldXdg->c_str(), 1);
-        else unsetenv("XDG_DATA_HOME");
-        fs::remove_all(tmp);
+        storage.reset();
     }
 
     // The icon as the screens get it: drawn, not the white placeholder, so dark at its corner.
@@ -53,8 +49,7 @@ protected:
         EXPECT_LT(image.at(4, 4)[0], 128);
     }
 
-    std::string tmp;
-    std::optional<std::string> oldXdg;
+    std::optional<test::ScopedStorageDirectory> storage;
     std::string oldPlatform;
 };
 

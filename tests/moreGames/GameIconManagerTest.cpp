@@ -1,9 +1,10 @@
 #include "moreGames/GameIconManager.h"
 #include "moreGames/GameIconManagerEvent.h"
-#include "moreGames/LoopbackServer.h"
 #include "runtime/Files.h"
 #include "runtime/Image.h"
 #include "runtime/Texture.h"
+#include "support/LoopbackServer.h"
+#include "support/TempPath.h"
 #include "support/TestPlatform.h"
 #include "util/Assert.h"
 #include "util/Platform.h"
@@ -47,17 +48,17 @@ std::string hugePngHeader() {
 class GameIconManagerTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        www = new std::string(test::makeTempDirectory());
-        server = new LoopbackServer(*www);
+        www = new test::ScratchDirectory("velmora-net");
+        server = new LoopbackServer(www->path());
     }
     static void TearDownTestSuite() {
         delete server;
-        fs::remove_all(*www);
         delete www;
     }
 
     void SetUp() override {
-        tmp = test::makeTempDirectory();
+        scratch.emplace("velmora-icons");
+        tmp = scratch->path();
         const char* old = std::getenv("XDG_DATA_HOME");
         oldXdg = old ? std::optional<std::string>(old) : std::nullopt;
         setenv("XDG_DATA_HOME", (tmp + "/data").c_str(), 1);
@@ -65,8 +66,8 @@ protected:
         Platform::init(Platform::GOOGLE_PLAY);
         fs::create_directories(tmp + "/app/Data/IconsForOtherGames");
         Platform::setApplicationDirectory(tmp + "/app");
-        fs::remove_all(*www + "/appscreens");
-        fs::create_directories(*www + "/appscreens/zorvanel");
+        fs::remove_all(www->path() + "/appscreens");
+        fs::create_directories(www->path() + "/appscreens/zorvanel");
         rt::Http::allowLoopbackHttp = true;
         GameIconManager::shared().reset();
         GameIconManager::shared().init("moregames.xml");
@@ -84,7 +85,7 @@ protected:
         Platform::swapPlatform(oldPlatform);
         if (oldXdg) setenv("XDG_DATA_HOME", oldXdg->c_str(), 1);
         else unsetenv("XDG_DATA_HOME");
-        fs::remove_all(tmp);
+        scratch.reset();
     }
 
     static std::string base() { return server->url("/appscreens/zorvanel/"); }
@@ -93,8 +94,8 @@ protected:
         ASSERT_TRUE(rt::Files::writeText(path, bytes));
     }
     static std::string read(const std::string& path) { return rt::Files::readText(path).value_or("<missing>"); }
-    static void serve(const std::string& rel, const std::string& bytes) { write(*www + "/appscreens/zorvanel/" + rel, bytes); }
-    static std::string served(const std::string& rel) { return read(*www + "/appscreens/zorvanel/" + rel); }
+    static void serve(const std::string& rel, const std::string& bytes) { write(www->path() + "/appscreens/zorvanel/" + rel, bytes); }
+    static std::string served(const std::string& rel) { return read(www->path() + "/appscreens/zorvanel/" + rel); }
     std::string cache(const std::string& rel = "") const { return tmp + "/data/velm_escape/IconsForOtherGames/" + rel; }
     void preinstall(const std::string& rel, const std::string& bytes) { write(tmp + "/app/Data/IconsForOtherGames/" + rel, bytes); }
 
@@ -115,8 +116,9 @@ protected:
         return {syncs == 1, traces};
     }
 
-    static inline std::string* www = nullptr;
+    static inline test::ScratchDirectory* www = nullptr;
     static inline LoopbackServer* server = nullptr;
+    std::optional<test::ScratchDirectory> scratch;
     std::string tmp;
     std::optional<std::string> oldXdg;
     std::string oldPlatform;
@@ -187,7 +189,7 @@ TEST_F(GameIconManagerTest, SyncAgainstTheServer) {
     for (const SyncCase& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(tmp + "/data");
-        fs::remove_all(*www + "/appscreens");
+        fs::remove_all(www->path() + "/appscreens");
         serve("moregames.xml", c.served);
         serve("icons/a.png", png(2, 2));
         serve("icons/b.png", png(3, 3));

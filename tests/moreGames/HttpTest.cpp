@@ -1,5 +1,6 @@
-#include "moreGames/LoopbackServer.h"
 #include "runtime/Files.h"
+#include "support/LoopbackServer.h"
+#include "support/TempPath.h"
 #include "support/TestPlatform.h"
 
 #include <gtest/gtest.h>
@@ -16,13 +17,12 @@ namespace {
 class HttpTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        root = new std::string(test::makeTempDirectory());
-        rt::Files::writeText(*root + "/hello.txt", "hello");
-        server = new LoopbackServer(*root);
+        root = new test::ScratchDirectory("velmora-net");
+        rt::Files::writeText(root->at("hello.txt"), "hello");
+        server = new LoopbackServer(root->path());
     }
     static void TearDownTestSuite() {
         delete server;
-        std::filesystem::remove_all(*root);
         delete root;
     }
     void SetUp() override { rt::Http::allowLoopbackHttp = true; }
@@ -38,7 +38,7 @@ protected:
         return answer;
     }
 
-    static inline std::string* root = nullptr;
+    static inline test::ScratchDirectory* root = nullptr;
     static inline LoopbackServer* server = nullptr;
     test::TestPlatform tp;
 };

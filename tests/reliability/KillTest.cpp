@@ -215,9 +215,8 @@ std::vector<std::string> lines(const std::string& text) {
 }
 
 TEST(KillTest, ATapInLevelOneSurvivesASigkillAndContinuesToTheSameState) {
-    const std::string storage = velmora::test::uniqueTempPath("kill_test_storage");
-    fs::remove_all(storage);
-    fs::create_directories(storage);
+    const velmora::test::ScratchDirectory scratch("kill_test_storage");
+    const std::string& storage = scratch.path();
 
     std::vector<std::string> before;
     {
@@ -278,7 +277,6 @@ TEST(KillTest, ATapInLevelOneSurvivesASigkillAndContinuesToTheSameState) {
     }
     const std::vector<std::string> expected(before.begin() + 2, before.end());
     EXPECT_EQ(after, expected) << "the continued room differs from the one killed";
-    fs::remove_all(storage);
 }
 
 } // namespace

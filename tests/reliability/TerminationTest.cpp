@@ -32,9 +32,8 @@ TEST(TerminationTest, SigtermAndSigintEndTheHeadlessGameWithTheStoreClosed) {
     ASSERT_TRUE(fs::exists("velm_escape")) << "run from the build folder";
     for (int sig : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(sig == SIGTERM ? "SIGTERM" : "SIGINT");
-        const std::string data = uniqueTempPath("velm_term") + "_" + std::to_string(sig);
-        fs::remove_all(data);
-        fs::create_directories(data);
+        const ScratchDirectory scratch("velm_term_" + std::to_string(sig));
+        const std::string& data = scratch.path();
         const fs::path db = fs::path(data) / "velm_escape" / "save.db";
         const pid_t pid = ::fork();
         if (pid == 0) {
@@ -52,7 +51,6 @@ TEST(TerminationTest, SigtermAndSigintEndTheHeadlessGameWithTheStoreClosed) {
         EXPECT_EQ(waitFor(pid, 10), 0);
         EXPECT_TRUE(fs::exists(db));
         EXPECT_FALSE(fs::exists(db.string() + "-wal")) << "the last connection closed checkpoints and removes it";
-        fs::remove_all(data);
     }
 }
 

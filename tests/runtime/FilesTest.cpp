@@ -1,4 +1,5 @@
 #include "runtime/Files.h"
+#include "support/TempPath.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +14,9 @@ namespace {
 
 class FilesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("velmora_files_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
     std::string at(const std::string& name) const { return (dir / name).string(); }
-    fs::path dir;
+    velmora::test::ScratchDirectory scratch{"velmora_files"};
+    const fs::path dir = scratch.path();
 };
 
 TEST_F(FilesTest, WriteReplacesContentsAndLeavesNoTemporaryFiles) {

@@ -1,5 +1,6 @@
 #include "runtime/Files.h"
 #include "runtime/Image.h"
+#include "support/TempPath.h"
 
 #include <gtest/gtest.h>
 
@@ -37,8 +38,7 @@ TEST(ImageCodecTest, PngRoundTripKeepsEveryPixel) {
     EXPECT_EQ(back.height, 3);
     EXPECT_EQ(back.pixels, original.pixels);
 
-    const std::string path = (std::filesystem::temp_directory_path() /
-                              ("velmora_img_" + std::to_string(::getpid()) + ".png")).string();
+    const std::string path = velmora::test::uniqueTempPath("velmora_img") + ".png";
     ASSERT_TRUE(velmora::rt::savePng(original, path));
     EXPECT_EQ(velmora::rt::loadImageFile(path).pixels, original.pixels);
     std::filesystem::remove(path);
@@ -48,8 +48,7 @@ TEST(ImageCodecTest, JpegDecodesToOpaqueRgba) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 16, 8, 32, SDL_PIXELFORMAT_RGBA32);
     ASSERT_NE(s, nullptr);
     SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 30, 30, 255));
-    const std::string path = (std::filesystem::temp_directory_path() /
-                              ("velmora_img_" + std::to_string(::getpid()) + ".jpg")).string();
+    const std::string path = velmora::test::uniqueTempPath("velmora_img") + ".jpg";
     ASSERT_EQ(IMG_SaveJPG(s, path.c_str(), 90), 0) << IMG_GetError();
     SDL_FreeSurface(s);
 

@@ -1,4 +1,5 @@
 #include "runtime/LocalStore.h"
+#include "support/TempPath.h"
 
 #include <gtest/gtest.h>
 
@@ -8,18 +9,9 @@
 using velmora::rt::LocalStore;
 namespace fs = std::filesystem;
 
-namespace {
-fs::path freshDir(const char* name) {
-    fs::path d = fs::temp_directory_path() / ("velmora-store-" + std::string(name) + "-" + std::to_string(::getpid()));
-    fs::remove_all(d);
-    fs::create_directories(d);
-    return d;
-}
-} // namespace
-
 TEST(LocalStore, TextAndBytesSurviveReopen) {
-    fs::path dir = freshDir("reopen");
-    std::string path = (dir / "save.db").string();
+    velmora::test::ScratchDirectory dir("velmora-store");
+    std::string path = dir.at("save.db");
     {
         LocalStore s;
         ASSERT_TRUE(s.open(path));
@@ -36,12 +28,11 @@ TEST(LocalStore, TextAndBytesSurviveReopen) {
     EXPECT_FALSE(s.getText("Zorvanel_Room_6", "saveData").has_value());
     EXPECT_TRUE(s.clearStore("Zorvanel_Room_4"));
     EXPECT_FALSE(s.getBytes("Zorvanel_Room_4", "saveData").has_value());
-    fs::remove_all(dir);
 }
 
 TEST(LocalStore, DamagedDatabaseIsMovedAsideNotDeleted) {
-    fs::path dir = freshDir("damaged");
-    std::string path = (dir / "save.db").string();
+    velmora::test::ScratchDirectory dir("velmora-store");
+    std::string path = dir.at("save.db");
     {
         std::ofstream f(path, std::ios::binary);
         f << "this is not a database, just some bytes that went wrong";
@@ -50,8 +41,7 @@ TEST(LocalStore, DamagedDatabaseIsMovedAsideNotDeleted) {
     ASSERT_TRUE(s.open(path));
     EXPECT_TRUE(s.putText("Zorvanel", "save", "{}"));
     int kept = 0;
-    for (auto& e : fs::directory_iterator(dir))
+    for (auto& e : fs::directory_iterator(dir.path()))
         if (e.path().filename().string().find("save.db.damaged-") == 0) ++kept;
     EXPECT_EQ(1, kept);
-    fs::remove_all(dir);
 }

@@ -5,12 +5,14 @@
 #include "menu/Menu.h"
 #include "runtime/Files.h"
 #include "runtime/SoundLibrary.h"
+#include "support/TempPath.h"
 #include "support/TestPlatform.h"
 #include "util/Platform.h"
 #include "util/Publisher.h"
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 namespace velmora::test {
 
@@ -27,10 +29,9 @@ class MenuTest : public SaveFixture {
 protected:
     void SetUp() override {
         SaveFixture::SetUp();
-        _assets = uniqueTempPath("velm_shell_assets");
-        std::filesystem::remove_all(_assets);
-        std::filesystem::create_directories(_assets / "Data" / "Text");
-        Platform::setApplicationDirectory(_assets.string());
+        _assets.emplace("velm_shell_assets");
+        std::filesystem::create_directories(_assets->at("Data/Text"));
+        Platform::setApplicationDirectory(_assets->path());
         Configuration::resetToDefaults();
         rt::SoundLibrary::useBackend(nullptr);
         _savedCover = Menu::makeCover;
@@ -56,12 +57,13 @@ protected:
         Platform::setApplicationDirectory("");
         Language::shared().reset();
         Configuration::resetToDefaults();
-        std::filesystem::remove_all(_assets);
+        _assets.reset();
         SaveFixture::TearDown();
     }
     void writeAsset(const std::string& path, const std::string& content) {
-        std::filesystem::create_directories((_assets / "Data" / path).parent_path());
-        std::ofstream(_assets / "Data" / path, std::ios::binary) << content;
+        const std::filesystem::path file = _assets->at("Data/" + path);
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << content;
     }
     void startMenu(double w = 1920, double h = 1080) {
         rt::App::instance().resize(w, h);
@@ -79,7 +81,7 @@ protected:
     int fullscreenCalls = 0;
 
 private:
-    std::filesystem::path _assets;
+    std::optional<ScratchDirectory> _assets;
     std::function<rt::DisplayObjectPtr(Menu&)> _savedCover;
     std::function<std::shared_ptr<Room>()> _savedRoom;
 };

@@ -1,12 +1,11 @@
 #pragma once
-#include "support/TempPath.h"
 #include "runtime/LocalStore.h"
 #include "save/Save.h"
 #include "support/TempPath.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <optional>
 #include <string>
 
 namespace velmora::test {
@@ -15,9 +14,7 @@ namespace velmora::test {
 class SaveFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        _dir = uniqueTempPath("velm_shell");
-        std::filesystem::remove_all(_dir);
-        std::filesystem::create_directories(_dir);
+        _dir.emplace("velm_shell");
         ASSERT_TRUE(store.open(dbPath()));
         Save::useStore(&store);
         Save::reset();
@@ -26,9 +23,9 @@ protected:
         Save::useStore(nullptr);
         Save::reset();
         store.close();
-        std::filesystem::remove_all(_dir);
+        _dir.reset();
     }
-    std::string dbPath() const { return (_dir / "save.db").string(); }
+    std::string dbPath() const { return _dir->at("save.db"); }
     // Closes and opens the database again, as a restart does, and reads the record afresh.
     void restart() {
         store.close();
@@ -41,7 +38,7 @@ protected:
     rt::LocalStore store;
 
 private:
-    std::filesystem::path _dir;
+    std::optional<ScratchDirectory> _dir;
 };
 
 } // namespace velmora::test

@@ -1,12 +1,11 @@
 #pragma once
-#include "support/SourceDir.h"
 #include "runtime/App.h"
 #include "runtime/Http.h"
+#include "support/SourceDir.h"
 
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <poll.h>
 #include <stdexcept>
@@ -21,7 +20,7 @@ namespace velmora::test {
 class LoopbackServer {
 public:
     explicit LoopbackServer(const std::string& root) {
-        const std::string script = sourceDir() + "/tests/moreGames/catalogue_server.py";
+        const std::string script = sourceDir() + "/tests/support/catalogue_server.py";
         int fds[2];
         if (pipe(fds) != 0) throw std::runtime_error("pipe");
         _pid = fork();
@@ -69,12 +68,6 @@ inline bool runFramesUntil(const std::function<bool()>& done, double seconds = 1
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return true;
-}
-
-inline std::string makeTempDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "velmora-net-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
-    return pattern;
 }
 
 } // namespace velmora::test

@@ -1,8 +1,8 @@
 #include "runtime/DrawToImage.h"
 #include "runtime/Renderer.h"
-#include "runtime/SnapshotScenes.h"
 #include "runtime/sdl/SdlPlatform.h"
 #include "runtime/sdl/SdlRenderer.h"
+#include "snapshot/SnapshotScenes.h"
 #include "support/TestPlatform.h"
 
 #include <SDL.h>
@@ -13,6 +13,7 @@
 
 using namespace velmora;
 using namespace velmora::rt;
+using namespace snapshot;
 
 namespace {
 

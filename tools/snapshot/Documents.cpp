@@ -2,7 +2,7 @@
 #include "documents/DocumentRegistry.h"
 #include "game/GameFonts.h"
 #include "language/Language.h"
-#include "runtime/SnapshotScenes.h"
+#include "SnapshotScenes.h"
 #include "util/Platform.h"
 #include "util/packageFormats/SwfPackage.h"
 #include "util/packageFormats/VelmEscapePackage.h"
@@ -56,7 +56,7 @@ rt::DisplayObjectPtr buildDocument(const std::string& name, double w, double h) 
 struct RegisterDocuments {
     RegisterDocuments() {
         for (const auto& name : generatedDocumentNames())
-            rt::registerSnapshotScene(name, [name](double w, double h) { return buildDocument(name, w, h); }, {},
+            snapshot::registerSnapshotScene(name, [name](double w, double h) { return buildDocument(name, w, h); }, {},
                                       50);
     }
 } registerDocuments;

@@ -1,14 +1,14 @@
 // The whole game from its start-up, so any screen or room can be reached by taps and waits.
 #include "Main.h"
 #include "game/GameMain.h"
-#include "runtime/SnapshotScenes.h"
+#include "SnapshotScenes.h"
 #include "runtime/SoundLibrary.h"
 
 using namespace velmora;
 
 namespace {
 
-rt::SnapshotRegistrar game(
+snapshot::SnapshotRegistrar game(
     "game",
     [](double, double) -> rt::DisplayObjectPtr {
         rt::SoundLibrary::init();

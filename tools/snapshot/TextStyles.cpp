@@ -1,7 +1,7 @@
 // The seven text styles side by side, each in a box of the size menu buttons use.
 #include "export/ExporterSupport.h"
 #include "game/GameFonts.h"
-#include "runtime/SnapshotScenes.h"
+#include "SnapshotScenes.h"
 
 using namespace velmora;
 
@@ -38,6 +38,6 @@ rt::DisplayObjectPtr buildTextStyles(double w, double h) {
     return root;
 }
 
-rt::SnapshotRegistrar textStyles("textStyles", buildTextStyles);
+snapshot::SnapshotRegistrar textStyles("textStyles", buildTextStyles);
 
 } // namespace

@@ -1,7 +1,7 @@
 // Renders a registered scene headless and writes a PNG.
 #include "runtime/App.h"
 #include "runtime/Image.h"
-#include "runtime/SnapshotScenes.h"
+#include "SnapshotScenes.h"
 #include "runtime/sdl/SdlRenderer.h"
 
 #include <SDL.h>
@@ -13,6 +13,7 @@
 #include <vector>
 
 using namespace velmora::rt;
+using namespace snapshot;
 
 // The GL driver's allocations outlive its unloading and read as leaks in sanitizer builds; this
 // program is short-lived and the tests keep leak checks for our own code.

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-namespace velmora::rt {
+namespace snapshot {
 
 // Builds a scene laid out for a screen of the given size.
-using SnapshotBuilder = std::function<DisplayObjectPtr(double screenW, double screenH)>;
+using SnapshotBuilder = std::function<velmora::rt::DisplayObjectPtr(double screenW, double screenH)>;
 // Runs after the scene is on the stage, before the shot: taps, waits, state changes.
-using SnapshotPrepare = std::function<void(DisplayObject& scene)>;
+using SnapshotPrepare = std::function<void(velmora::rt::DisplayObject& scene)>;
 
 struct SnapshotScene {
     std::string name;
@@ -19,8 +19,7 @@ struct SnapshotScene {
     double settleMs = 0; // frames run before the shot, after prepare and the steps
 };
 
-// Registers (or replaces) a scene under `name`. Registering from a static object works in files the
-// program links directly (tools/snapshot); the library's own files are dropped unless referenced.
+// Registers (or replaces) a scene under `name`; a static SnapshotRegistrar does it at start-up.
 void registerSnapshotScene(const std::string& name, SnapshotBuilder build, SnapshotPrepare prepare = {},
                            double settleMs = 0);
 const SnapshotScene* findSnapshotScene(const std::string& name);
@@ -44,10 +43,11 @@ struct SnapshotStep {
 // Starts App afresh on a manual clock with a stage of w x h, puts the scene on it and runs prepare,
 // the steps and the settle time. Answers the scene, or nullptr (with a trace) for an unknown name or
 // a builder that made nothing. The clock ends at `clockMs` when given.
-DisplayObjectPtr stageSnapshotScene(const std::string& name, double w, double h,
-                                    const std::vector<SnapshotStep>& steps = {}, double* clockMs = nullptr);
+velmora::rt::DisplayObjectPtr stageSnapshotScene(const std::string& name, double w, double h,
+                                                 const std::vector<SnapshotStep>& steps = {},
+                                                 double* clockMs = nullptr);
 
 // The runtime's own parts in one picture.
-DisplayObjectPtr buildRuntimeTestScene(double screenW, double screenH);
+velmora::rt::DisplayObjectPtr buildRuntimeTestScene(double screenW, double screenH);
 
-} // namespace velmora::rt
+} // namespace snapshot

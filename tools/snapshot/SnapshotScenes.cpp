@@ -1,4 +1,4 @@
-#include "runtime/SnapshotScenes.h"
+#include "SnapshotScenes.h"
 
 #include "runtime/App.h"
 #include "runtime/Image.h"
@@ -15,7 +15,9 @@
 #include <map>
 #include <numbers>
 
-namespace velmora::rt {
+namespace snapshot {
+
+using namespace velmora::rt;
 
 namespace {
 
@@ -356,4 +358,4 @@ DisplayObjectPtr buildRuntimeTestScene(double screenW, double screenH) {
     return root;
 }
 
-} // namespace velmora::rt
+} // namespace snapshot

@@ -84,8 +84,8 @@ add_custom_command(
   VERBATIM)
 add_custom_target(velmora_content DEPENDS ${VELMORA_DOCUMENT_SOURCES} ${VELMORA_PACKAGES} ${VELMORA_CATALOGUE})
 
-target_sources(velmora PRIVATE ${VELMORA_DOCUMENT_SOURCES})
-add_dependencies(velmora velmora_content)
+target_sources(velmora_foundation PRIVATE ${VELMORA_DOCUMENT_SOURCES})
+add_dependencies(velmora_foundation velmora_content)
 
 # The tests read the parser directly; velmora_tests is defined after this file.
 function(velmora_link_scenegen_tests)

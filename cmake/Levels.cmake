@@ -27,4 +27,4 @@ ${VELMORA_LEVEL_REGISTRATIONS}}
 
 } // namespace velmora
 ")
-target_sources(velmora PRIVATE ${VELMORA_LEVEL_REGISTRY})
+target_sources(velmora_game PRIVATE ${VELMORA_LEVEL_REGISTRY})

@@ -23,7 +23,7 @@ add_custom_command(
   VERBATIM)
 # The .incbin reads the WAVs, which the compiler's dependency scan does not see.
 set_source_files_properties(${VELMORA_SOUNDS_CPP} PROPERTIES GENERATED TRUE OBJECT_DEPENDS "${VELMORA_SOUND_WAVS}")
-target_sources(velmora PRIVATE ${VELMORA_SOUNDS_CPP})
+target_sources(velmora_foundation PRIVATE ${VELMORA_SOUNDS_CPP})
 
 # cmake --build <dir> --target sound_stats: duration, peak and level of every sound, and the music's seam.
 add_custom_target(sound_stats

@@ -1,6 +1,5 @@
-#include "game/GameMain.h"
 #include "game/GameSkin.h"
-#include "language/Language.h"
+#include "support/GameScreen.h"
 #include "support/LevelRooms.h"
 #include "support/SoftLockExplorer.h"
 #include "support/TestPlatform.h"
@@ -20,8 +19,7 @@ TEST_P(Explore, EveryReachableStateCanStillReachTheExit) {
     const WalkthroughRow& row = GetParam();
     ASSERT_TRUE(row.error.empty()) << row.error;
     TestPlatform platform;
-    GameMain::chooseLanguage("en");
-    LevelRooms::registerLevels();
+    GameScreen screen{platform};
     ASSERT_TRUE(LevelRooms::exists(row.level)) << "no level script is registered for level " << row.level;
 
     // Explored as a replay of the level after its diamonds were found: a diamond only hides itself, and
@@ -37,7 +35,6 @@ TEST_P(Explore, EveryReachableStateCanStillReachTheExit) {
     std::printf("%s: %d states, %d moves, %d taps, %d rebuilds in %.1f s\n", row.name.c_str(), result.states,
                 result.moves, result.taps, result.rebuilds, result.seconds);
     EXPECT_TRUE(result.passed) << row.name << ": " << result.failure;
-    Language::shared().reset();
 }
 
 INSTANTIATE_TEST_SUITE_P(Explore, Explore, ::testing::ValuesIn(WalkthroughRow::readFolder(WalkthroughRow::folder())),

@@ -8,7 +8,9 @@
 namespace velmora::test {
 
 GameScreen::GameScreen(TestPlatform& platform)
-    : _oldWidth(Configuration::screenWidth), _oldHeight(Configuration::screenHeight) {
+    : _oldWidth(Configuration::screenWidth), _oldHeight(Configuration::screenHeight),
+      _oldAdArea(Configuration::reserveAdArea) {
+    Configuration::reserveAdArea = false;
     Configuration::screenWidth = 1136;
     Configuration::screenHeight = 720;
     platform.stage().resize(1136, 720);
@@ -20,6 +22,7 @@ GameScreen::~GameScreen() {
     Language::shared().reset();
     Configuration::screenWidth = _oldWidth;
     Configuration::screenHeight = _oldHeight;
+    Configuration::reserveAdArea = _oldAdArea;
 }
 
 } // namespace velmora::test

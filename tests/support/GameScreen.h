@@ -4,8 +4,8 @@
 namespace velmora::test {
 
 // The game's screen for a test, as a player at 1136 x 720 has it: the configured size and the stage
-// at that size, English, the level scripts registered. The old size comes back, and the language
-// goes, with it.
+// at that size, no area kept for ads (the desktop shows none), English, the level scripts registered.
+// The old size and ad area come back, and the language goes, with it.
 class GameScreen {
 public:
     explicit GameScreen(TestPlatform& platform);
@@ -16,6 +16,7 @@ public:
 private:
     int _oldWidth;
     int _oldHeight;
+    bool _oldAdArea;
 };
 
 } // namespace velmora::test

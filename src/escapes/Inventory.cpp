@@ -17,15 +17,10 @@ namespace velmora {
 
 namespace {
 constexpr int HIGHLIGHT_SLOTS = 6;
-constexpr int COLUMN_HEIGHT = 720;
-
-// Whole cells between the column's top offset and its foot.
-int cellsShown() {
-    return std::max(1, (COLUMN_HEIGHT - Configuration::itemStartOffset) / std::max(1, Configuration::itemHeight));
-}
-
-// Smaller cells start a quarter cell lower, clear of the level plate that overhangs the column's top.
-double smallCellsTop() { return Configuration::itemStartOffset + Configuration::itemHeight / 4.0; }
+constexpr double COLUMN_HEIGHT = 720;
+// The column frame's side rails and the dividers between its cells, in column units.
+constexpr double FRAME_RAIL = 7;
+constexpr double FRAME_DIVIDER = 6;
 } // namespace
 
 bool Inventory::Combination::checkCombination(const InteractiveSpritePtr& first,
@@ -51,7 +46,6 @@ Inventory::Inventory() : _view(makeInventoryView()) {
     }
     for (const auto* list : {&_highlightBackgrounds, &_highlightForegrounds})
         for (const auto& h : *list) _highlightHomes.push_back(h ? rt::Point{h->x(), h->y()} : rt::Point{});
-    if (auto frame = findObject(*_view, "foreground")) _frame = frame.get();
 }
 
 void Inventory::defineCombination(const InteractiveSpritePtr& itemA, const InteractiveSpritePtr& itemB,
@@ -209,53 +203,57 @@ void Inventory::onItemTapped(const InteractiveSpritePtr& item) {
     else if (now) raise("Inventory.select." + now->name());
 }
 
+int Inventory::cellsShown() const {
+    // What the screen shows of the column: the skin clips it to the screen's height.
+    double bottom = COLUMN_HEIGHT;
+    if (const auto& clip = scrollRect()) bottom = std::min(bottom, clip->y + clip->height);
+    return std::max(1, int((bottom - Configuration::itemStartOffset) / std::max(1, Configuration::itemHeight)));
+}
+
 void Inventory::layoutCells() {
     const int count = int(_items.size());
+    // Past what the column shows, each cell holds a grid of n x n smaller ones, so every item stays in a
+    // cell the column draws.
     const int shown = cellsShown();
-    // Past what the column shows, every item still gets a cell: smaller ones, in up to three columns,
-    // as large as the column's height allows.
-    double scale = 1;
-    int columns = 1;
-    const double top = count > shown ? smallCellsTop() : Configuration::itemStartOffset;
-    if (count > shown) {
-        scale = 0;
-        const double fit = std::max(1.0, (COLUMN_HEIGHT - top) / std::max(1, Configuration::itemHeight));
-        for (int c = 1; c <= 3; ++c) {
-            const int rows = (count + c - 1) / c;
-            const double s = std::min(1.0 / c, fit / rows);
-            if (s > scale + 1e-9) {
-                scale = s;
-                columns = c;
-            }
-        }
-    }
+    int n = 1;
+    while (shown * n * n < count) ++n;
+    // Small cells keep clear of the frame's rails and dividers.
+    const double insetX = n == 1 ? 0 : FRAME_RAIL, insetY = n == 1 ? 0 : FRAME_DIVIDER;
+    const double scale = std::min((Configuration::itemWidth - 2 * insetX) / (n * Configuration::itemWidth),
+                                  (Configuration::itemHeight - insetY) / (n * Configuration::itemHeight));
     const double w = Configuration::itemWidth * scale, h = Configuration::itemHeight * scale;
-    const double left = (Configuration::itemWidth - columns * w) / 2;
+    const double left = (Configuration::itemWidth - n * w) / 2;
+    auto place = [&](int k) {
+        const int within = k % (n * n);
+        return rt::Point{left + (within % n) * w, Configuration::itemStartOffset + insetY +
+                                                      (k / (n * n)) * Configuration::itemHeight + (within / n) * h};
+    };
     for (int i = 0; i < count; ++i) {
         auto* cell = _items[i]->parent();
         if (!cell) continue;
+        const rt::Point at = place(i);
         cell->setScaleX(scale);
         cell->setScaleY(scale);
-        cell->setX(scale == 1 ? 0 : left + (i % columns) * w);
-        cell->setY((i / columns) * h + top);
+        cell->setX(at.x);
+        cell->setY(at.y);
     }
-    if (_frame) _frame->setVisible(scale == 1);
     // The slot highlights lie on their cells, whatever their size.
     std::size_t home = 0;
     for (auto* list : {&_highlightBackgrounds, &_highlightForegrounds})
         for (int k = 0; k < int(list->size()); ++k, ++home) {
             auto& light = (*list)[k];
             if (!light) continue;
-            const rt::Point at = _highlightHomes[home];
-            const double cellX = scale == 1 ? 0 : left + (k % columns) * w;
-            const double cellY = (k / columns) * h + top;
+            const rt::Point slot = _highlightHomes[home];
+            const rt::Point cell = place(k);
             const double homeY = k * Configuration::itemHeight + Configuration::itemStartOffset;
             light->setScaleX(scale);
             light->setScaleY(scale);
-            light->setX(cellX + at.x * scale);
-            light->setY(cellY + (at.y - homeY) * scale);
+            light->setX(cell.x + slot.x * scale);
+            light->setY(cell.y + (slot.y - homeY) * scale);
         }
 }
+
+void Inventory::relayout() { layoutCells(); }
 
 void Inventory::refreshHighlights() {
     for (int k = 0; k < HIGHLIGHT_SLOTS; ++k) {

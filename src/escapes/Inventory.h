@@ -30,6 +30,8 @@ public:
     bool hasItem(const InteractiveSpritePtr& item) const;
     const std::vector<InteractiveSpritePtr>& items() const { return _items; }
     const IDocumentPtr& view() const { return _view; }
+    // Lays the cells out again for what the column now shows (after the skin clipped it anew).
+    void relayout();
 
     // Work started by taps belongs to this owner (the room).
     void setOwnerScope(rt::ScopeId owner) { _owner = owner; }
@@ -48,8 +50,9 @@ private:
     };
 
     void onItemTapped(const InteractiveSpritePtr& item);
-    // Up to the cells the column shows, one below the other; more share the column in smaller cells.
+    // Up to the cells the column shows, one below the other; more share those cells, smaller.
     void layoutCells();
+    int cellsShown() const;
     void refreshHighlights();
     void raise(const std::string& message);
     static void pickUpBlink(const InteractiveSpritePtr& item);
@@ -63,7 +66,6 @@ private:
     std::vector<InteractiveSpritePtr> _highlightBackgrounds; // cell 0 first
     std::vector<InteractiveSpritePtr> _highlightForegrounds;
     std::vector<rt::Point> _highlightHomes; // backgrounds then foregrounds, where the view put them
-    rt::DisplayObject* _frame = nullptr; // its dividers fit full-size cells only
     std::set<const InteractiveSprite*> _listened;
     rt::ScopeId _owner = 0;
 };

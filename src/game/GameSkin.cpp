@@ -2,6 +2,7 @@
 
 #include "core/Configuration.h"
 #include "documents/Views/ShellPictures.h"
+#include "escapes/Inventory.h"
 #include "export/objects/InteractiveSprite.h"
 #include "language/Language.h"
 #include "runtime/App.h"
@@ -161,6 +162,7 @@ GameSkin::GameSkin() {
         const double offset = fullScreenWithAdsOffset(s);
         column.setScrollRect(rt::Rect{0, (720 - hu / s) / 2 - offset, 100, hu / s + adsSizeNoScale() + offset});
         placeScaled(column, screenWidth() - 100 * s, column.y());
+        if (auto* inventory = dynamic_cast<Inventory*>(&column)) inventory->relayout();
     });
     registerHook(".#item", [](rt::DisplayObject& cell) {
         auto* sprite = dynamic_cast<rt::Sprite*>(&cell);

@@ -187,7 +187,30 @@ TEST_F(InventoryTest, MoreItemsThanTheColumnShowsShareItInSmallerCellsThatAllTak
         const rt::Rect light = findObject(*inventory->view(), "selectedItemBackground3")->getBounds(nullptr);
         EXPECT_NEAR(light.y + light.height / 2, cells[2].y + cells[2].height / 2, 4 * cells[2].height / 84);
         TestPlatform::tap(*many[2]);
-        if (count == 19) EXPECT_EQ(many[7]->parent()->scaleX(), 0.5) << "nineteen are laid out two abreast";
+        if (count == 19) EXPECT_LT(many[7]->parent()->scaleX(), 0.5) << "nineteen are laid out two abreast";
+    }
+}
+
+// At 1136 x 720 the skin clips the column short of its seventh cell: a seventh item goes small at once,
+// and small cells sit inside the full cells the column draws, whatever the count.
+TEST_F(InventoryTest, AColumnTheScreenCutsShortKeepsEveryCellOnItAndInsideAFullCell) {
+    const double bottom = 38.6 + 643;
+    inventory->setScrollRect(rt::Rect{0, 38.6, 100, 643});
+    std::vector<InteractiveSpritePtr> many;
+    for (int count : {6, 7, 19}) {
+        SCOPED_TRACE(std::to_string(count) + " items");
+        while (int(many.size()) < count)
+            inventory->addItem(many.emplace_back(items->quad("i" + std::to_string(many.size()), 10, 12, 80, 60)));
+        for (const auto& item : many) {
+            const auto* cell = item->parent();
+            const double h = Configuration::itemHeight * cell->scaleY();
+            if (count == 6) EXPECT_EQ(cell->scaleX(), 1.0);
+            else EXPECT_NEAR(cell->scaleX(), 0.43, 0.01) << "two abreast, clear of the frame";
+            EXPECT_LE(cell->y() + h, bottom) << item->name() << " runs off the screen";
+            const int top = int((cell->y() - Configuration::itemStartOffset) / Configuration::itemHeight);
+            const int foot = int((cell->y() + h - 0.01 - Configuration::itemStartOffset) / Configuration::itemHeight);
+            EXPECT_EQ(top, foot) << item->name() << " straddles two of the column's cells";
+        }
     }
 }
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <cstdio>
 
 namespace velmora::test {
@@ -87,11 +89,14 @@ SoftLockExplorer::MakeRoom make(Args... args) {
 
 SoftLockExplorer::Result explore(const SoftLockExplorer::MakeRoom& make, const char* name) {
     TestPlatform platform;
+    // The desktop keeps no area for ads, so the column's cells lie as the player sees them.
+    const bool adArea = std::exchange(Configuration::reserveAdArea, false);
     SoftLockExplorer explorer(platform, make, {500, 60});
     explorer.checkInventoryAt({{1136, 720}, {1024, 768}}, [] { return std::make_shared<GameSkin>(); });
     auto result = explorer.run();
     std::printf("%s: %d states, %d moves, %d taps, %d rebuilds in %.2f s\n", name, result.states, result.moves,
                 result.taps, result.rebuilds, result.seconds);
+    Configuration::reserveAdArea = adArea;
     return result;
 }
 

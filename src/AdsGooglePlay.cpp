@@ -1,16 +1,15 @@
 #include "AdsGooglePlay.h"
 
+#include "runtime/Trace.h"
 #include "util/Platform.h"
 #include "util/Utility.h"
 
-#include <cstdio>
-
 namespace velmora {
 
-void AdsGooglePlay::showBanner() { std::fprintf(stderr, "AdsGooglePlay: no ad service on this platform\n"); }
+void AdsGooglePlay::showBanner() { rt::Trace::info("ads", "no ad service on this platform"); }
 
 void AdsGooglePlay::showInterstitial() {
-    std::fprintf(stderr, "AdsGooglePlay: no ad service on this platform\n");
+    rt::Trace::info("ads", "no ad service on this platform");
 }
 
 void AdsGooglePlay::showInterstitialThen(const std::function<void()>& onComplete) {

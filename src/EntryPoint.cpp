@@ -1,9 +1,9 @@
 #include "Main.h"
 #include "runtime/App.h"
 #include "runtime/LocalStore.h"
+#include "runtime/Trace.h"
 #include "runtime/sdl/SdlPlatform.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 using namespace velmora;
@@ -16,7 +16,7 @@ int main(int, char**) {
     rt::SdlPlatform::catchTerminationSignals();
     rt::SdlPlatform platform;
     if (!platform.init("Velm Escape", 1136, 720)) {
-        std::fprintf(stderr, "velm_escape: cannot open the game window\n");
+        rt::Trace::error("platform", "cannot open the game window");
         return 1;
     }
     auto game = Main::start(rt::App::instance().stage());

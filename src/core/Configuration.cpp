@@ -2,6 +2,7 @@
 
 #include "language/Language.h"
 #include "runtime/Files.h"
+#include "runtime/Trace.h"
 #include "util/FileUtility.h"
 #include "util/MathUtility.h"
 #include "util/Platform.h"
@@ -13,8 +14,6 @@
 namespace velmora {
 
 namespace {
-
-void trace(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
 
 enum class Check { None, Positive };
 
@@ -77,11 +76,11 @@ void store(const Setting& setting, const std::string& key, const std::string& te
         } else if (auto* d = std::get_if<double>(&value)) {
             v = MathUtility::toInt32(*d);
         } else {
-            trace(key + " : \"" + text + "\" is not a number, keeping " + std::to_string(**target));
+            rt::Trace::warning("config", key, " : \"", text, "\" is not a number, keeping ", **target);
             return;
         }
         if (setting.check == Check::Positive && v <= 0) {
-            trace(key + " : " + text + " is no size, keeping " + std::to_string(**target));
+            rt::Trace::warning("config", key, " : ", text, " is no size, keeping ", **target);
             return;
         }
         **target = v;
@@ -105,7 +104,7 @@ void Configuration::apply(const std::map<std::string, std::string>& values) {
         for (const auto& s : settings())
             if (key == s.name) found = &s;
         if (!found) {
-            trace(key + " : Not found in the Configuration class!");
+            rt::Trace::warning("config", key, " : Not found in the Configuration class!");
             continue;
         }
         store(*found, key, text);

@@ -1,11 +1,11 @@
 #include "escapes/Game.h"
 
 #include "runtime/App.h"
+#include "runtime/Trace.h"
 #include "util/FileUtility.h"
 #include "util/Platform.h"
 #include "util/packageFormats/SwfPackage.h"
 
-#include <cstdio>
 #include <set>
 
 namespace velmora {
@@ -82,7 +82,7 @@ void Game::createRoom(const std::string& prefix, int roomNumber, const std::shar
         package->load(Platform::resolvePath(path));
         return;
     }
-    std::fprintf(stderr, "NOTE(Brannoc): Room package not found: %s\n", path.c_str());
+    rt::Trace::warning("room", "NOTE(Brannoc): Room package not found: ", path);
     build(prefix, roomNumber, nullptr, skin, onRoomReady);
 }
 
@@ -103,7 +103,7 @@ RoomPtr Game::makeRoom(const std::string& prefix, int roomNumber, const IPackage
     if (roomClassExists(prefix, roomNumber)) {
         room = registry()[fullName](packageBacking, seed);
     } else {
-        std::fprintf(stderr, "NOTE(Brannoc): Room class doesn't exist - %s\n", fullName.c_str());
+        rt::Trace::warning("room", "NOTE(Brannoc): Room class doesn't exist - ", fullName);
         room = std::make_shared<Room>(packageBacking, seed);
     }
     room->setRoomNumber(roomNumber);

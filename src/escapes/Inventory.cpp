@@ -5,13 +5,13 @@
 #include "escapes/GameplayEvent.h"
 #include "escapes/InventoryEvent.h"
 #include "runtime/DrawToImage.h"
+#include "runtime/Trace.h"
 #include "util/Duration.h"
 #include "util/Transition.h"
 #include "util/Utility.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace velmora {
 
@@ -81,7 +81,8 @@ void Inventory::addItem(const InteractiveSpritePtr& item, bool fromScene) {
     if (hasItem(item)) {
         // One listing per item: a second cell would stay empty once the item moves into it. The player
         // still picked something up, so the cell blinks and the pick-up is announced (and heard).
-        std::fprintf(stderr, "NOTE(Brannoc): addItem(%s). Item is already in the inventory.\n", item->name().c_str());
+        rt::Trace::info("inventory", "NOTE(Brannoc): addItem(", item->name(),
+                        "). Item is already in the inventory.");
         std::weak_ptr<InteractiveSprite> weakItem = item;
         Transition::delay(fromScene ? Duration::itemPickup() : 0.0, [weakItem] {
             if (auto i = weakItem.lock()) pickUpBlink(i);
@@ -147,7 +148,7 @@ void Inventory::pickUpBlink(const InteractiveSpritePtr& item) {
 
 void Inventory::removeItem(const InteractiveSpritePtr& item) {
     if (!hasItem(item)) {
-        std::fprintf(stderr, "removeItem(item). Item doesn't exist.\n");
+        rt::Trace::info("inventory", "removeItem(item). Item doesn't exist.");
         return;
     }
     if (_selectedItem == item) setSelectedItem(nullptr);

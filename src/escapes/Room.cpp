@@ -8,18 +8,16 @@
 #include "runtime/App.h"
 #include "runtime/SoundLibrary.h"
 #include "runtime/Timers.h"
+#include "runtime/Trace.h"
 #include "util/Assert.h"
 #include "util/Transition.h"
 #include "util/Utility.h"
 
-#include <cstdio>
 #include <exception>
 
 namespace velmora {
 
 namespace {
-void trace(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
-
 std::string documentPart(const InteractiveSprite& object) {
     return object.documentName().empty() ? "null" : object.documentName();
 }
@@ -268,8 +266,8 @@ void Room::onTap(InteractiveSprite& target, const std::shared_ptr<BindingList>& 
 void Room::appendClickRecord(const InteractiveSprite& object) {
     const int index = documentIndex(object.documentName());
     if (index < 0 || index + REPLAY_SPECIAL_CODE_OFFSET > 255 || object.index() < 0 || object.index() > 255) {
-        trace("NOTE(Brannoc): Click on " + documentPart(object) + "." + object.name() +
-              " can't be recorded: its document is not one of this room's.");
+        rt::Trace::info("replay", "NOTE(Brannoc): Click on ", documentPart(object), ".", object.name(),
+                        " can't be recorded: its document is not one of this room's.");
         return;
     }
     if (!replayHasRoomFor(2)) return;
@@ -279,7 +277,8 @@ void Room::appendClickRecord(const InteractiveSprite& object) {
 
 bool Room::replayHasRoomFor(std::size_t bytes) {
     if (_replay.size() + bytes <= MAX_REPLAY_BYTES) return true;
-    if (!_replayFullTraced) trace("NOTE(Brannoc): The room replay is full; later taps are not recorded.");
+    if (!_replayFullTraced)
+        rt::Trace::info("replay", "NOTE(Brannoc): The room replay is full; later taps are not recorded.");
     _replayFullTraced = true;
     return false;
 }
@@ -310,7 +309,8 @@ void Room::onGameplayChange(const std::string& message) {
         rt::SoundLibrary::play(*sound, Configuration::soundGroup);
     if (Configuration::debugSoundListEnabled) {
         if (_soundLogs) _soundLogs->add(message, sound.has_value());
-        if (Configuration::debugShowSoundList && Configuration::debugSoundMessages) trace(message);
+        if (Configuration::debugShowSoundList && Configuration::debugSoundMessages)
+            rt::Trace::debug("sound", message);
     }
     syncBackButton();
 }

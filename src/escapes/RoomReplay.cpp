@@ -1,16 +1,14 @@
 #include "escapes/Room.h"
 
 #include "runtime/Timers.h"
+#include "runtime/Trace.h"
 #include "util/Transition.h"
 
-#include <cstdio>
 #include <exception>
 
 namespace velmora {
 
 namespace {
-void trace(const char* line) { std::fprintf(stderr, "%s\n", line); }
-
 constexpr const char* CLICK_FAILED = "NOTE(Brannoc): Replay click has failed";
 
 struct Record {
@@ -41,19 +39,24 @@ bool Room::performRecord(int code, int objectIndex) {
 void Room::loadFromReplay(const std::vector<std::uint8_t>& replay, int speed) {
     if (_disposed) return;
     if (replay.size() < 2 || replay[0] != static_cast<std::uint8_t>(_version & 0xFF)) {
-        trace("NOTE(Brannoc): Room version doesn't match the save version. Aborting loading.");
+        rt::Trace::warning("replay",
+                           "NOTE(Brannoc): Room version doesn't match the save version. Aborting loading.");
         return;
     }
     if (replay[1] != REPLAY_SYSTEM_VERSION) {
-        trace("NOTE(Brannoc): Replay has a different format version than this system supports. Aborting loading.");
+        rt::Trace::warning(
+            "replay",
+            "NOTE(Brannoc): Replay has a different format version than this system supports. Aborting loading.");
         return;
     }
     if (_replay.size() > 2) {
-        trace("NOTE(Brannoc): This room has already some content in it. Replay can't be done.");
+        rt::Trace::warning("replay",
+                           "NOTE(Brannoc): This room has already some content in it. Replay can't be done.");
         return;
     }
     if (replay.size() > MAX_REPLAY_BYTES) {
-        trace("NOTE(Brannoc): The replay is longer than any room needs. Aborting loading.");
+        rt::Trace::warning("replay",
+                           "NOTE(Brannoc): The replay is longer than any room needs. Aborting loading.");
         return;
     }
 
@@ -80,11 +83,11 @@ void Room::loadFromReplay(const std::vector<std::uint8_t>& replay, int speed) {
         try {
             ok = performRecord(r.code, r.objectIndex);
         } catch (const std::exception& e) {
-            std::fprintf(stderr, "NOTE(Brannoc): Replay record raised: %s\n", e.what());
+            rt::Trace::warning("replay", "NOTE(Brannoc): Replay record raised: ", e.what());
         } catch (...) {
-            std::fprintf(stderr, "NOTE(Brannoc): Replay record raised an unknown error\n");
+            rt::Trace::warning("replay", "NOTE(Brannoc): Replay record raised an unknown error");
         }
-        if (!ok) trace(CLICK_FAILED);
+        if (!ok) rt::Trace::warning("replay", CLICK_FAILED);
         return ok;
     };
 

@@ -2,12 +2,11 @@
 
 #include "core/Configuration.h"
 #include "escapes/GameplayEvent.h"
+#include "runtime/Trace.h"
 #include "util/Duration.h"
 #include "util/Quad.h"
 #include "util/Transition.h"
 #include "util/Utility.h"
-
-#include <cstdio>
 
 namespace velmora {
 
@@ -140,7 +139,8 @@ void SceneStack::pushIntro(const IDocumentPtr& scene, const ZoomRecord& initial)
 
 void SceneStack::setQuiet(bool quiet) {
     if (_quiet && !quiet && _quietEmptyPops > 0)
-        std::fprintf(stderr, "NOTE(Brannoc): Can't pop scene if there are no scenes! (%ld times)\n", _quietEmptyPops);
+        rt::Trace::info("room", "NOTE(Brannoc): Can't pop scene if there are no scenes! (", _quietEmptyPops,
+                        " times)");
     _quiet = quiet;
     _quietEmptyPops = 0;
 }
@@ -148,7 +148,7 @@ void SceneStack::setQuiet(bool quiet) {
 void SceneStack::pop() {
     if (_sceneRecords.empty()) {
         if (_quiet) ++_quietEmptyPops;
-        else std::fprintf(stderr, "NOTE(Brannoc): Can't pop scene if there are no scenes!\n");
+        else rt::Trace::info("room", "NOTE(Brannoc): Can't pop scene if there are no scenes!");
         return;
     }
     SceneRecord removed = std::move(_sceneRecords.back());

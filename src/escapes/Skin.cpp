@@ -1,8 +1,8 @@
 #include "escapes/Skin.h"
 
 #include "core/Configuration.h"
+#include "runtime/Trace.h"
 
-#include <cstdio>
 #include <vector>
 
 namespace velmora {
@@ -66,7 +66,7 @@ void Skin::scan(rt::DisplayObject& object, const std::string& parentPath) {
 }
 
 void Skin::resolve(rt::DisplayObject& object, const std::string& path) {
-    if (Configuration::debugSkinWatcher) std::fprintf(stderr, "%s\n", path.c_str());
+    if (Configuration::debugSkinWatcher) rt::Trace::debug("skin", path);
     for (const auto& [pattern, hook] : _hooks) {
         if (!endsWith(path, pattern)) continue;
         const Hook run = hook; // a hook may register hooks

@@ -1,18 +1,16 @@
 #include "export/ExporterSupport.h"
 
 #include "runtime/TextField.h"
+#include "runtime/Trace.h"
 #include "util/packageFormats/IPackage.h"
 #include "util/packageFormats/MaskedBitmapData.h"
 
 #include <cmath>
 #include <map>
-#include <cstdio>
 
 namespace velmora {
 
 namespace {
-
-void trace(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
 
 void setIdentity(InteractiveSprite& o, const std::string& documentName, int index, const std::string& name) {
     o.setDocumentName(documentName);
@@ -56,7 +54,7 @@ std::shared_ptr<rt::Bitmap> bitmapFromPackage(const std::shared_ptr<IPackage>& p
                                               const std::string& name) {
     if (!package) {
         // Built without a package (its file was missing): the object stays, without a picture.
-        trace("NOTE(Brannoc): no package for the picture of " + name);
+        rt::Trace::warning("scene", "NOTE(Brannoc): no package for the picture of ", name);
         return nullptr;
     }
     return package->createBitmap(assetId);
@@ -160,7 +158,8 @@ InteractiveSpritePtr ExporterSupport::addPolygon(const std::string& documentName
                                                  const std::vector<double>& points, double pivotX, double pivotY,
                                                  bool visible, bool interactive, bool correct) {
     auto o = makeShape(documentName, index, name, x, y, visible, interactive, correct);
-    if (points.size() % 2 != 0) trace("NOTE(Brannoc): polygon " + name + " has an odd number of coordinates");
+    if (points.size() % 2 != 0)
+        rt::Trace::warning("scene", "NOTE(Brannoc): polygon ", name, " has an odd number of coordinates");
     std::vector<rt::Point> shape;
     for (std::size_t i = 0; i + 1 < points.size(); i += 2) shape.push_back({points[i] - pivotX, points[i + 1] - pivotY});
     if (shape.size() >= 3) {
@@ -168,7 +167,7 @@ InteractiveSpritePtr ExporterSupport::addPolygon(const std::string& documentName
         o->graphics().drawPolygon(shape);
         o->graphics().endFill();
     } else {
-        trace("NOTE(Brannoc): polygon " + name + " has fewer than three points");
+        rt::Trace::warning("scene", "NOTE(Brannoc): polygon ", name, " has fewer than three points");
     }
     target.addChild(o);
     return o;
@@ -206,7 +205,8 @@ ExporterTextFieldPtr ExporterSupport::addText(const std::string& documentName, i
         // Looked up at every redraw, so a style registered later applies from the next change.
         rt::DisplayObjectPtr drawn = getFont(font)(field->text(), width, height);
         if (!drawn) {
-            trace("NOTE(Brannoc): text style " + font + " drew nothing for " + field->name());
+            rt::Trace::warning("scene", "NOTE(Brannoc): text style ", font, " drew nothing for ",
+                               field->name());
             return;
         }
         drawn->setName("bitmap");
@@ -257,7 +257,7 @@ void ExporterSupport::dispose(IDocument& document) {
 double ExporterSupport::pulseAnimation(const std::string& ease, double time, double min, double max, double speed,
                                        double offset) {
     if (ease == "sin") return (std::sin(time * speed + offset) * 0.5 + 0.5) * (max - min) + min;
-    trace("NOTE(Brannoc): animation ease not found : " + ease);
+    rt::Trace::warning("scene", "NOTE(Brannoc): animation ease not found : ", ease);
     return 0;
 }
 

@@ -1,8 +1,7 @@
 #include "export/ExporterSupportSound.h"
 
 #include "language/Language.h"
-
-#include <cstdio>
+#include "runtime/Trace.h"
 
 namespace velmora {
 
@@ -90,8 +89,7 @@ void ExporterSupportSound::defineSounds(const std::string& pattern, std::vector<
             combination.expressions.push_back(std::move(expression));
         }
         if (!valid) {
-            std::fprintf(stderr, "ExporterSupportSound: sound pattern \"%s\" is no valid expression, skipped\n",
-                         expansion.c_str());
+            rt::Trace::warning("sound", "sound pattern \"", expansion, "\" is no valid expression, skipped");
             continue;
         }
         _soundPatterns.push_back(std::move(combination));

@@ -5,11 +5,10 @@
 #include "game/GameFonts.h"
 #include "game/GameSkin.h"
 #include "language/Language.h"
+#include "runtime/Trace.h"
 #include "util/FileUtility.h"
 #include "util/Platform.h"
 #include "util/Publisher.h"
-
-#include <cstdio>
 
 namespace velmora {
 
@@ -17,7 +16,7 @@ namespace {
 bool loadIfPresent(const std::string& name) {
     const std::string file = "Text/" + name + ".yaml";
     if (!Platform::fileExists(file)) {
-        std::fprintf(stderr, "GameMain: no language file %s\n", file.c_str());
+        rt::Trace::warning("language", "no language file ", file);
         return false;
     }
     Language::shared().loadLanguage(name, Platform::resolvePath(file));

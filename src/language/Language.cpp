@@ -1,20 +1,18 @@
 #include "language/Language.h"
 
+#include "runtime/Trace.h"
 #include "util/FileUtility.h"
 #include "util/MathUtility.h"
 #include "util/Utility.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
 namespace velmora {
 
 namespace {
-
-void trace(const std::string& line) { std::fprintf(stderr, "Language: %s\n", line.c_str()); }
 
 bool isBlank(char c) { return c == ' ' || (c >= 9 && c <= 13); }
 
@@ -109,8 +107,8 @@ std::vector<std::string> Language::getLineCombinations(const std::string& line) 
         if (afterOpen) {
             auto alternatives = splitAt(piece, '|');
             if (alternatives.size() > MAX_LINE_COMBINATIONS / count) {
-                trace("line key stands for more than " + std::to_string(MAX_LINE_COMBINATIONS) +
-                      " keys, skipped: " + line.substr(0, 80));
+                rt::Trace::warning("language", "line key stands for more than ", MAX_LINE_COMBINATIONS,
+                                   " keys, skipped: ", line.substr(0, 80));
                 return {};
             }
             count *= alternatives.size();
@@ -130,8 +128,8 @@ std::vector<std::string> Language::getLineCombinations(const std::string& line) 
         bytes += count / alternatives.size() * length;
     }
     if (bytes > MAX_LINE_COMBINATION_BYTES) {
-        trace("line key stands for " + std::to_string(count) + " keys of " + std::to_string(bytes) +
-              " bytes, skipped: " + line.substr(0, 80));
+        rt::Trace::warning("language", "line key stands for ", count, " keys of ", bytes,
+                           " bytes, skipped: ", line.substr(0, 80));
         return {};
     }
     std::vector<std::string> list{std::string()};
@@ -157,7 +155,7 @@ std::vector<std::string> Language::getLineCombinations(const std::string& line) 
 
 void Language::loadLanguage(const std::string& name, const std::string& path) {
     if (auto data = FileUtility::readTextFromFile(path)) addLanguage(name, *data);
-    else std::fprintf(stderr, "Language: cannot read %s\n", path.c_str());
+    else rt::Trace::warning("language", "cannot read ", path);
 }
 
 void Language::addLanguage(const std::string& name, const std::string& data) {

@@ -10,6 +10,7 @@
 #include "runtime/App.h"
 #include "runtime/SoundLibrary.h"
 #include "runtime/Timers.h"
+#include "runtime/Trace.h"
 #include "save/Save.h"
 #include "sounds/SoundsMenu.h"
 #include "sounds/SoundsMusic.h"
@@ -25,8 +26,6 @@
 namespace velmora {
 
 namespace {
-
-void trace(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
 
 const rt::TexturePtr& menuBackground() {
     static const rt::TexturePtr texture = GameSkin::decodeBuiltin(ShellPictures::menuBackground_embed);
@@ -129,7 +128,7 @@ void Menu::loadMenuPackage() {
         }
     } catch (const std::exception& error) {
         // Start-up goes on as it does without a package.
-        trace(std::string("The menu package cannot be loaded: ") + error.what());
+        rt::Trace::warning("menu", "The menu package cannot be loaded: ", error.what());
         _package.reset();
     }
     rt::Timers::setTimeout(0, [this] { showCover(); }, _scope.id());

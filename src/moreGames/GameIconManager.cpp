@@ -5,6 +5,7 @@
 #include "runtime/Image.h"
 #include "runtime/Texture.h"
 #include "runtime/Timers.h"
+#include "runtime/Trace.h"
 #include "util/Assert.h"
 #include "util/Platform.h"
 #include "util/Utility.h"
@@ -14,7 +15,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <utility>
 
@@ -33,8 +33,6 @@ struct GameIconManager::Run {
 };
 
 namespace {
-
-void trace(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
 
 std::string trim(std::string_view s) {
     const auto first = s.find_first_not_of(" \t\r\n");
@@ -84,7 +82,8 @@ void loadInForce(pugi::xml_document& doc) {
     const std::string downloaded = GameIconManager::downloadedCataloguePath();
     if (rt::Files::exists(downloaded)) {
         if (loadStored(doc, downloaded)) return;
-        trace("Stored " + GameIconManager::fileName() + " is damaged; the preinstalled catalogue is used.");
+        rt::Trace::warning("catalogue", "Stored ", GameIconManager::fileName(),
+                           " is damaged; the preinstalled catalogue is used.");
         doc.reset();
     }
     auto bytes = rt::Files::readBytes(GameIconManager::preinstalledCataloguePath());
@@ -199,7 +198,8 @@ GameIconManager::GameData GameIconManager::gameData(const std::string& id) const
     if (apiVersionOf(root) >= 2) data.titleText = game.child("Title").attribute("text").value();
     if (!game) return data;
     if (!isPlainName(id)) {
-        trace("Game id \"" + id + "\" is not a plain name; no image is looked up for it.");
+        rt::Trace::warning("catalogue", "Game id \"", id,
+                           "\" is not a plain name; no image is looked up for it.");
         return data;
     }
     const std::string cached = downloadDirectory() + "/" + id + "/";
@@ -239,16 +239,19 @@ void GameIconManager::decodeStoredImage(const std::string& file, int placeholder
             rt::Image image;
             auto bytes = rt::Files::readBytes(file);
             if (!bytes || bytes->size() > MAX_IMAGE_BYTES) {
-                trace("Cannot read " + file + "; the placeholder is shown.");
+                rt::Trace::warning("catalogue", "Cannot read ", file, "; the placeholder is shown.");
             } else if (auto header = iconHeader(*bytes); !header) {
-                trace(file + " is no PNG or JPEG image of at most 2048 x 2048 pixels; it is removed and the placeholder is shown.");
+                rt::Trace::warning(
+                    "catalogue", file,
+                    " is no PNG or JPEG image of at most 2048 x 2048 pixels; it is removed and the placeholder is shown.");
                 std::error_code ec;
                 fs::remove(file, ec);
             } else {
                 image = rt::decodeImage(bytes->data(), bytes->size(), file, header->format);
                 if (image.empty()) {
                     // A cached icon that cannot be decoded would fail again at every start.
-                    trace("Cannot decode " + file + "; it is removed and the placeholder is shown.");
+                    rt::Trace::warning("catalogue", "Cannot decode ", file,
+                                       "; it is removed and the placeholder is shown.");
                     std::error_code ec;
                     fs::remove(file, ec);
                 }
@@ -281,7 +284,7 @@ void GameIconManager::sync(const std::string& url, const std::string& gameId) {
     if (url.empty()) {
         // Nothing to ask: the catalogue in force stands, as one that is up to date.
         _run.reset();
-        trace("No catalogue host is set; the catalogue in force stays.");
+        rt::Trace::info("catalogue", "No catalogue host is set; the catalogue in force stays.");
         return;
     }
     auto run = std::make_shared<Run>();
@@ -298,7 +301,7 @@ void GameIconManager::sync(const std::string& url, const std::string& gameId) {
 }
 
 void GameIconManager::fail(const std::string& why) {
-    trace(why);
+    rt::Trace::warning("catalogue", why);
     _run.reset();
 }
 
@@ -318,22 +321,22 @@ void GameIconManager::onCatalogue(const std::shared_ptr<Run>& run, const rt::Htt
     const auto oldVersion = number(current.document_element().child("Version"));
     const auto newVersion = number(root.child("Version"));
     if (!oldVersion || !newVersion || *newVersion <= *oldVersion) {
-        trace("XML is up to date.");
+        rt::Trace::info("catalogue", "XML is up to date.");
         _run.reset();
         return;
     }
-    trace("New version of XML available.");
-    trace("Old version: " + std::to_string(*oldVersion));
-    trace("New version: " + std::to_string(*newVersion));
-    trace("Downloading new content...");
+    rt::Trace::info("catalogue", "New version of XML available.");
+    rt::Trace::info("catalogue", "Old version: ", *oldVersion);
+    rt::Trace::info("catalogue", "New version: ", *newVersion);
+    rt::Trace::info("catalogue", "Downloading new content...");
     run->downloaded.xml = response.text();
     downloadNext(run);
 }
 
 void GameIconManager::downloadNext(const std::shared_ptr<Run>& run) {
     while (run->next < run->games.size() && !isPlainName(run->games[run->next].attribute("Id").value())) {
-        trace("Skipped game \"" + std::string(run->games[run->next].attribute("Id").value()) +
-              "\": its id is not a plain name.");
+        rt::Trace::warning("catalogue", "Skipped game \"", run->games[run->next].attribute("Id").value(),
+                           "\": its id is not a plain name.");
         ++run->next;
     }
     if (run->next >= run->games.size()) return finish(run);
@@ -354,7 +357,7 @@ void GameIconManager::downloadNext(const std::shared_ptr<Run>& run) {
                 if (!response.ok) return fail(response.error);
                 if (!iconHeader(response.body))
                     return fail("Image at " + address + " is no PNG or JPEG image of at most 2048 x 2048 pixels.");
-                trace("Downloaded " + address + ".");
+                rt::Trace::info("catalogue", "Downloaded ", address, ".");
                 then(run, response.body);
             },
             std::weak_ptr<void>(run));
@@ -376,8 +379,8 @@ void GameIconManager::downloadNext(const std::shared_ptr<Run>& run) {
 }
 
 void GameIconManager::finish(const std::shared_ptr<Run>& run) {
-    trace("Downloading complete!");
-    trace("---");
+    rt::Trace::info("catalogue", "Downloading complete!");
+    rt::Trace::info("catalogue", "---");
     removeOldCache();
     const bool saved = saveNewCache(run->downloaded);
     _run.reset();
@@ -390,14 +393,14 @@ void GameIconManager::removeOldCache() {
     const std::string catalogue = downloadedCataloguePath();
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(catalogue, ec))) return;
-    trace("Removing old content...");
+    rt::Trace::info("catalogue", "Removing old content...");
     pugi::xml_document old;
     auto bytes = rt::Files::readBytes(catalogue);
     if (bytes && bytes->size() <= MAX_CATALOGUE_BYTES && parse(old, bytes->data(), bytes->size())) {
         for (pugi::xml_node g : old.document_element().child("Games").children("Game")) {
             const std::string id = g.attribute("Id").value();
             if (!isPlainName(id)) {
-                trace("Skipped game \"" + id + "\": its id is not a plain name.");
+                rt::Trace::warning("catalogue", "Skipped game \"", id, "\": its id is not a plain name.");
                 continue;
             }
             const fs::path dir = fs::path(downloadDirectory()) / id;
@@ -407,18 +410,18 @@ void GameIconManager::removeOldCache() {
             if (fs::is_symlink(st)) fs::remove(dir, ec);
             else if (fs::is_directory(st)) fs::remove_all(dir, ec);
             else continue;
-            if (ec) trace("Cannot remove " + dir.string() + ": " + ec.message());
-            else trace("Removed contents of " + id + " directory.");
+            if (ec) rt::Trace::warning("catalogue", "Cannot remove ", dir.string(), ": ", ec.message());
+            else rt::Trace::info("catalogue", "Removed contents of ", id, " directory.");
         }
     }
     fs::remove(catalogue, ec);
-    trace("Removed " + _fileName + ".");
-    trace("Removing complete!");
-    trace("---");
+    rt::Trace::info("catalogue", "Removed ", _fileName, ".");
+    rt::Trace::info("catalogue", "Removing complete!");
+    rt::Trace::info("catalogue", "---");
 }
 
 bool GameIconManager::saveNewCache(const DownloadedIcons& icons) {
-    trace("Saving downloaded content...");
+    rt::Trace::info("catalogue", "Saving downloaded content...");
     const std::string root = downloadDirectory();
     rt::Files::createDirectories(root);
     auto save = [&](const std::string& id, const char* name, const std::vector<std::uint8_t>& bytes) {
@@ -427,10 +430,10 @@ bool GameIconManager::saveNewCache(const DownloadedIcons& icons) {
         const fs::file_status st = fs::symlink_status(dir, ec);
         if (fs::exists(st) && (fs::is_symlink(st) || !fs::is_directory(st))) fs::remove(dir, ec);
         if (!rt::Files::createDirectories(dir.string()) || !rt::Files::writeBytes((dir / name).string(), bytes)) {
-            trace("Cannot save " + id + "/" + name + "; the catalogue is not stored.");
+            rt::Trace::warning("catalogue", "Cannot save ", id, "/", name, "; the catalogue is not stored.");
             return false;
         }
-        trace("Saved " + id + "/" + name + ".");
+        rt::Trace::info("catalogue", "Saved ", id, "/", name, ".");
         return true;
     };
     for (const IconDirectory& d : icons.directories) {
@@ -439,12 +442,12 @@ bool GameIconManager::saveNewCache(const DownloadedIcons& icons) {
         if (d.title && !save(d.directoryName, TITLE_FILE_NAME, *d.title)) return false;
     }
     if (!rt::Files::writeText(downloadedCataloguePath(), icons.xml)) {
-        trace("Cannot save " + _fileName + ".");
+        rt::Trace::warning("catalogue", "Cannot save ", _fileName, ".");
         return false;
     }
-    trace("Saved " + _fileName + ".");
-    trace("Saving complete!");
-    trace("---");
+    rt::Trace::info("catalogue", "Saved ", _fileName, ".");
+    rt::Trace::info("catalogue", "Saving complete!");
+    rt::Trace::info("catalogue", "---");
     return true;
 }
 

@@ -1,8 +1,7 @@
 #include "runtime/DrawToImage.h"
 
 #include "runtime/Renderer.h"
-
-#include <cstdio>
+#include "runtime/Trace.h"
 
 namespace velmora::rt {
 
@@ -15,7 +14,7 @@ constexpr int kMaxSide = 8192;
 Image drawToImage(const DisplayObject& object, int width, int height, const Matrix& matrix,
                   const ColorMatrix* colorTransform) {
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
-        std::fprintf(stderr, "drawToImage: unusable size %d x %d\n", width, height);
+        Trace::warning("renderer", "drawToImage: unusable size ", width, " x ", height);
         return {};
     }
     DrawList list;

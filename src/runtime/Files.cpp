@@ -1,8 +1,9 @@
 #include "runtime/Files.h"
 
+#include "runtime/Trace.h"
+
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -19,8 +20,6 @@ namespace fs = std::filesystem;
 namespace velmora::rt {
 
 namespace {
-
-void trace(const std::string& line) { std::fprintf(stderr, "Files: %s\n", line.c_str()); }
 
 template <typename Container>
 std::optional<Container> readAll(const std::string& path) {
@@ -56,14 +55,14 @@ bool atomicWrite(const std::string& path, const std::uint8_t* data, std::size_t 
     std::string tmpl = (dir / (std::string(".").append(target.filename().string()).append(".tmp-XXXXXX"))).string();
     const int fd = ::mkstemp(tmpl.data());
     if (fd < 0) {
-        trace("cannot write " + path + ": " + std::strerror(errno));
+        Trace::error("files", "cannot write ", path, ": ", std::strerror(errno));
         return false;
     }
     bool ok = ::fchmod(fd, 0644) == 0 && writeFully(fd, data, size) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (ok) ok = ::rename(tmpl.c_str(), path.c_str()) == 0;
     if (!ok) {
-        trace("cannot write " + path + ": " + std::strerror(errno));
+        Trace::error("files", "cannot write ", path, ": ", std::strerror(errno));
         ::unlink(tmpl.c_str());
         return false;
     }
@@ -107,7 +106,7 @@ std::string Files::storageDirectory() {
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) {
         fs::create_directories(dir, ec);
-        if (ec) trace("cannot create " + dir.string() + ": " + ec.message());
+        if (ec) Trace::error("files", "cannot create ", dir.string(), ": ", ec.message());
     }
     return dir.string();
 }

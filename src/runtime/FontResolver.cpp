@@ -1,10 +1,11 @@
 #include "runtime/FontResolver.h"
 
+#include "runtime/Trace.h"
+
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <vector>
 
 namespace velmora::rt {
@@ -56,7 +57,7 @@ FcConfig* FontResolver::config() {
     if (!_configTried) {
         _configTried = true;
         _config = FcInitLoadConfigAndFonts();
-        if (!_config) std::fprintf(stderr, "[text] fontconfig could not load its configuration\n");
+        if (!_config) Trace::error("text", "fontconfig could not load its configuration");
     }
     return _config;
 }
@@ -116,11 +117,11 @@ FontFace FontResolver::resolve(const std::string& family, bool bold, bool italic
     if (!known) {
         FontFace fallback = defaultFace(bold, italic);
         if (!fallback.valid()) fallback = face;
-        std::fprintf(stderr, "[text] font family \"%s\" not found, using %s\n", family.c_str(),
-                     fallback.valid() ? fallback.path.c_str() : "nothing");
+        Trace::warning("text", "font family \"", family, "\" not found, using ",
+                       fallback.valid() ? fallback.path.c_str() : "nothing");
         face = fallback;
     } else if (!face.valid()) {
-        std::fprintf(stderr, "[text] no font file for family \"%s\"\n", family.c_str());
+        Trace::warning("text", "no font file for family \"", family, "\"");
     }
     _faces[key] = face;
     return face;

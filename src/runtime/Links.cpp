@@ -1,7 +1,8 @@
 #include "runtime/Links.h"
 
+#include "runtime/Trace.h"
+
 #include <cctype>
-#include <cstdio>
 
 namespace velmora::rt {
 
@@ -34,11 +35,11 @@ bool Links::isAllowed(const std::string& url) {
 
 bool Links::openLink(const std::string& url) {
     if (!isAllowed(url)) {
-        std::fprintf(stderr, "Links: refused to open \"%s\"\n", url.c_str());
+        Trace::warning("links", "refused to open \"", url, "\"");
         return false;
     }
     const bool ok = opener() ? opener()(url) : detail::platformOpenUrl(url);
-    if (!ok) std::fprintf(stderr, "Links: could not open \"%s\"\n", url.c_str());
+    if (!ok) Trace::warning("links", "could not open \"", url, "\"");
     return ok;
 }
 

@@ -1,11 +1,11 @@
 #include "runtime/LocalStore.h"
 
 #include "runtime/Files.h"
+#include "runtime/Trace.h"
 
 #include <sqlite3.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -15,12 +15,10 @@
 namespace velmora::rt {
 
 namespace {
-void trace(const std::string& what) { std::fprintf(stderr, "LocalStore: %s\n", what.c_str()); }
-
 bool exec(sqlite3* db, const char* sql) {
     char* err = nullptr;
     if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
-        trace(std::string(sql) + ": " + (err ? err : "error"));
+        Trace::warning("store", sql, ": ", (err ? err : "error"));
         sqlite3_free(err);
         return false;
     }
@@ -58,10 +56,11 @@ void moveAside(const std::string& path) {
     for (const char* ext : {"", "-wal", "-shm"}) {
         fs::path p = path + ext;
         if (fs::exists(p, ec) && !renameNoReplace(p, path + suffix + ext))
-            trace("could not move " + p.filename().string() + " aside: " + std::strerror(errno));
+            Trace::warning("store", "could not move ", p.filename().string(),
+                           " aside: ", std::strerror(errno));
     }
-    trace("the database " + fs::path(path).filename().string() + " is damaged; kept as " +
-          fs::path(path + suffix).filename().string() + ", starting a fresh one");
+    Trace::warning("store", "the database ", fs::path(path).filename().string(), " is damaged; kept as ",
+                   fs::path(path + suffix).filename().string(), ", starting a fresh one");
 }
 } // namespace
 
@@ -99,7 +98,7 @@ void LocalStore::close() {
 
 LocalStore::OpenResult LocalStore::openAt(const std::string& path) {
     auto fail = [this](const char* step, int rc) {
-        trace(std::string(step) + ": " + (_db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc)));
+        Trace::warning("store", step, ": ", (_db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc)));
         close();
         return isDamage(rc) ? OpenResult::Damaged : OpenResult::Unavailable;
     };
@@ -118,7 +117,7 @@ LocalStore::OpenResult LocalStore::openAt(const std::string& path) {
     }
     sqlite3_finalize(check);
     if (damaged) {
-        trace("the database fails its check");
+        Trace::warning("store", "the database fails its check");
         close();
         return OpenResult::Damaged;
     }
@@ -155,7 +154,7 @@ bool LocalStore::open(const std::string& path) {
         if (openAt(path) == OpenResult::Ok) return true;
     }
     // Busy, locked, read-only, full or unreadable: the file is left as it is and tried again later.
-    trace("the store cannot be used now; it is tried again with the next read or write");
+    Trace::warning("store", "the store cannot be used now; it is tried again with the next read or write");
     return false;
 }
 
@@ -176,7 +175,7 @@ std::optional<std::vector<std::uint8_t>> LocalStore::get(const std::string& stor
     } else if (rc == SQLITE_DONE) {
         _lastReadFailed = false;
     } else {
-        trace(std::string("read failed: ") + sqlite3_errmsg(_db));
+        Trace::warning("store", "read failed: ", sqlite3_errmsg(_db));
     }
     sqlite3_reset(_get);
     return out;
@@ -206,7 +205,7 @@ bool LocalStore::put(const std::string& store, const std::string& field, const v
     int rc = sqlite3_step(_put);
     sqlite3_reset(_put);
     if (rc != SQLITE_DONE) {
-        trace("write of " + store + "/" + field + " failed: " + sqlite3_errmsg(_db));
+        Trace::error("store", "write of ", store, "/", field, " failed: ", sqlite3_errmsg(_db));
         return false;
     }
     return true;

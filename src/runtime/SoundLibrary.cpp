@@ -1,7 +1,8 @@
 #include "runtime/SoundLibrary.h"
 
+#include "runtime/Trace.h"
+
 #include <cmath>
-#include <cstdio>
 #include <functional>
 #include <limits>
 #include <string_view>
@@ -10,8 +11,6 @@
 namespace velmora::rt {
 
 namespace {
-
-void trace(const std::string& line) { std::fprintf(stderr, "SoundLibrary: %s\n", line.c_str()); }
 
 double clampUnit(double v) {
     if (!(v > 0.0)) return 0.0; // also NaN
@@ -150,7 +149,7 @@ bool SoundLibrary::registerStaticSound(const std::string& name, const std::uint8
 bool SoundLibrary::registerSound(const std::string& name, const std::uint8_t* data, std::size_t size) {
     State& s = state();
     if (name.empty() || !data || size == 0) {
-        trace("sound \"" + name + "\" has no name or no data; not registered");
+        Trace::warning("sound", "sound \"", name, "\" has no name or no data; not registered");
         return false;
     }
     const Registered reg{size, std::hash<std::string_view>{}(
@@ -160,7 +159,7 @@ bool SoundLibrary::registerSound(const std::string& name, const std::uint8_t* da
     auto it = s.sounds.find(name);
     if (it != s.sounds.end() && it->second.size == reg.size && it->second.hash == reg.hash) return true;
     if (s.backend && !s.backend->loadSound(name, data, size)) {
-        trace("sound \"" + name + "\" could not be decoded; not registered");
+        Trace::warning("sound", "sound \"", name, "\" could not be decoded; not registered");
         return false;
     }
     s.sounds[name] = reg;
@@ -177,7 +176,7 @@ bool SoundLibrary::defineGroup(const std::string& name, int channelCount) {
     State& s = state();
     if (s.findGroup(name)) return true;
     if (name.empty() || channelCount <= 0 || channelCount > 256) {
-        trace("group \"" + name + "\" with " + std::to_string(channelCount) + " channels refused");
+        Trace::warning("sound", "group \"", name, "\" with ", channelCount, " channels refused");
         return false;
     }
     s.addGroup(name, channelCount);
@@ -190,7 +189,7 @@ void SoundLibrary::setGroupVolume(const std::string& name, double volume) {
     State& s = state();
     Group* g = s.findGroup(name);
     if (!g) {
-        trace("no group \"" + name + "\"");
+        Trace::warning("sound", "no group \"", name, "\"");
         return;
     }
     g->volume = clampUnit(volume);
@@ -206,11 +205,11 @@ int SoundLibrary::play(const std::string& name, const std::string& group, double
     State& s = state();
     const Group* g = s.findGroup(group);
     if (!g) {
-        trace("no group \"" + group + "\" to play \"" + name + "\" in");
+        Trace::warning("sound", "no group \"", group, "\" to play \"", name, "\" in");
         return -1;
     }
     if (!s.sounds.count(name)) {
-        trace("no sound \"" + name + "\"");
+        Trace::warning("sound", "no sound \"", name, "\"");
         return -1;
     }
     if (!s.backend) return -1;
@@ -233,7 +232,7 @@ int SoundLibrary::play(const std::string& name, const std::string& group, double
     s.backend->setVolume(chosen, s.effective(chosen));
     if (!s.backend->playOn(chosen, name, loop)) {
         c = Channel{};
-        trace("sound \"" + name + "\" could not be played");
+        Trace::warning("sound", "sound \"", name, "\" could not be played");
         return -1;
     }
     if (s.nextHandle == std::numeric_limits<int>::max()) s.nextHandle = 0;

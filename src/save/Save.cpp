@@ -2,18 +2,16 @@
 
 #include "escapes/Room.h"
 #include "runtime/LocalStore.h"
+#include "runtime/Trace.h"
 #include "util/Publisher.h"
 
 #include <chrono>
-#include <cstdio>
 #include <functional>
 #include <map>
 
 namespace velmora {
 
 namespace {
-
-void trace(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
 
 struct Record {
     bool musicOn = true;
@@ -54,14 +52,17 @@ bool writeRecord() {
     if (!state().readDone) {
         Save::load(); // a record read only now is taken as it is stored
         if (!state().readDone) {
-            trace("The stored save record could not be read yet; it is not written over.");
+            rt::Trace::warning("save",
+                               "The stored save record could not be read yet; it is not written over.");
             return false;
         }
     }
     const std::string text = Save::serialize().dump();
     auto& db = store();
     if (db.putText(Publisher::SAVE_LOCATION, Save::SAVE_FIELD, text)) return true;
-    trace("Saving the save record failed; it stays in effect and is written again with the next change.");
+    rt::Trace::warning(
+        "save",
+        "Saving the save record failed; it stays in effect and is written again with the next change.");
     return false;
 }
 
@@ -69,8 +70,8 @@ bool writeReplay(const std::string& name, const std::optional<std::vector<std::u
     auto& db = store();
     const bool ok = bytes ? db.putBytes(name, Save::REPLAY_FIELD, *bytes) : db.clearStore(name);
     if (ok) return true;
-    trace(std::string(bytes ? "Storing" : "Erasing") + " the room replay of " + name +
-          " failed; it is tried again with the next write.");
+    rt::Trace::warning("save", bytes ? "Storing" : "Erasing the room replay of ", name,
+                       " failed; it is tried again with the next write.");
     return false;
 }
 
@@ -156,8 +157,9 @@ bool Save::deserialize(const nlohmann::ordered_json& data) {
             readBool(data, "secretRoomOpened", r.secretRoomOpened, false, false, problems);
     }
     if (problems.empty()) return true;
-    trace(LOAD_FAILED);
-    for (const auto& p : problems) trace("    " + p);
+    rt::Trace::warning("save", LOAD_FAILED);
+    for (const auto& p : problems)
+        rt::Trace::warning("save", "    ", p);
     return false;
 }
 
@@ -178,7 +180,7 @@ bool keepAside(const std::string& text) {
         if (db.lastReadFailed()) return false;
     }
     if (!db.putText(Publisher::SAVE_LOCATION, field, text)) return false;
-    trace("    the stored record is kept as \"" + field + "\"");
+    rt::Trace::warning("save", "    the stored record is kept as \"", field, "\"");
     return true;
 }
 
@@ -188,7 +190,9 @@ void Save::load() {
     auto& db = store();
     auto text = db.getText(Publisher::SAVE_LOCATION, SAVE_FIELD);
     if (db.lastReadFailed()) {
-        trace("The save record cannot be read now; it is read again before anything is written over it.");
+        rt::Trace::warning(
+            "save",
+            "The save record cannot be read now; it is read again before anything is written over it.");
         state().readDone = false;
         return;
     }
@@ -196,8 +200,8 @@ void Save::load() {
     if (text) {
         auto data = nlohmann::ordered_json::parse(*text, nullptr, false);
         if (data.is_discarded()) {
-            trace(LOAD_FAILED);
-            trace("    the stored record is no JSON");
+            rt::Trace::warning("save", LOAD_FAILED);
+            rt::Trace::warning("save", "    the stored record is no JSON");
             whole = false;
         } else {
             whole = deserialize(data);
@@ -295,7 +299,8 @@ std::optional<std::vector<std::uint8_t>> Save::getRoomReplayData(int roomIndex) 
     if (auto it = pending.find(name); it != pending.end()) return it->second;
     auto replay = store().getBytes(name, REPLAY_FIELD);
     if (replay && replay->size() > Room::MAX_REPLAY_BYTES) {
-        trace("The room replay of " + name + " is longer than any room needs; it is treated as damaged.");
+        rt::Trace::warning("save", "The room replay of ", name,
+                           " is longer than any room needs; it is treated as damaged.");
         return std::nullopt;
     }
     return replay;

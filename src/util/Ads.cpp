@@ -1,22 +1,25 @@
 #include "util/Ads.h"
 
+#include "runtime/Trace.h"
 #include "util/Utility.h"
-
-#include <cstdio>
 
 namespace velmora {
 
-namespace {
-void trace(const char* line) { std::fprintf(stderr, "%s\n", line); }
-} // namespace
-
-void Ads::showBanner() { trace("Ads::showBanner"); }
-void Ads::hideBanner() { trace("Ads::hideBanner"); }
-void Ads::showInterstitial() { trace("Ads::showInterstitial"); }
+void Ads::showBanner() {
+    rt::Trace::debug("ads", "Ads::showBanner");
+}
+void Ads::hideBanner() {
+    rt::Trace::debug("ads", "Ads::hideBanner");
+}
+void Ads::showInterstitial() {
+    rt::Trace::debug("ads", "Ads::showInterstitial");
+}
 void Ads::showInterstitialThen(const std::function<void()>& onComplete) {
-    trace("Ads::showInterstitialThen");
+    rt::Trace::debug("ads", "Ads::showInterstitialThen");
     Utility::execute(onComplete);
 }
-void Ads::syncLayout() { trace("Ads::syncLayout"); }
+void Ads::syncLayout() {
+    rt::Trace::debug("ads", "Ads::syncLayout");
+}
 
 } // namespace velmora

@@ -4,30 +4,25 @@
 #include "runtime/Image.h"
 #include "runtime/Texture.h"
 #include "runtime/Timers.h"
-
-#include <cstdio>
+#include "runtime/Trace.h"
 
 namespace velmora {
 
-namespace {
-void trace(const std::string& line) { std::fprintf(stderr, "FileUtility: %s\n", line.c_str()); }
-} // namespace
-
 std::optional<std::string> FileUtility::readTextFromFile(const std::string& file) {
     auto text = rt::Files::readText(file);
-    if (!text) trace("cannot read " + file);
+    if (!text) rt::Trace::warning("files", "cannot read ", file);
     return text;
 }
 
 bool FileUtility::writeTextToFile(const std::string& text, const std::string& file) {
     if (rt::Files::writeText(file, text)) return true;
-    trace("cannot write " + file);
+    rt::Trace::error("files", "cannot write ", file);
     return false;
 }
 
 bool FileUtility::writeBytesToFile(const std::vector<std::uint8_t>& bytes, const std::string& file) {
     if (rt::Files::writeBytes(file, bytes)) return true;
-    trace("cannot write " + file);
+    rt::Trace::error("files", "cannot write ", file);
     return false;
 }
 
@@ -36,7 +31,7 @@ void FileUtility::readBytesFromFile(const std::string& filePath,
     rt::Timers::callLater([filePath, onComplete = std::move(onComplete)] {
         auto bytes = rt::Files::readBytes(filePath);
         if (!bytes) {
-            trace("cannot read " + filePath);
+            rt::Trace::warning("files", "cannot read ", filePath);
             return;
         }
         if (onComplete) onComplete(*bytes);
@@ -48,7 +43,7 @@ void FileUtility::readBitmapFromFile(const std::string& file,
     rt::Timers::callLater([file, onComplete = std::move(onComplete)] {
         rt::Image image = rt::loadImageFile(file);
         if (image.empty()) {
-            trace("cannot decode " + file);
+            rt::Trace::warning("files", "cannot decode ", file);
             return;
         }
         auto bitmap = std::make_shared<rt::Bitmap>(std::make_shared<rt::Texture>(std::move(image)));

@@ -1,6 +1,7 @@
 #include "util/Publisher.h"
 
 #include "language/Language.h"
+#include "runtime/Trace.h"
 #include "util/FileUtility.h"
 #include "util/Platform.h"
 
@@ -52,7 +53,7 @@ void Publisher::applySettings(const std::map<std::string, std::string>& values) 
     for (const auto& [key, value] : values) {
         auto it = settings().find(key);
         if (it == settings().end()) {
-            std::fprintf(stderr, "%s : Not a publisher setting!\n", key.c_str());
+            rt::Trace::warning("config", key, " : Not a publisher setting!");
             continue;
         }
         it->second = value;

@@ -1,10 +1,10 @@
 #include "util/Transition.h"
 
 #include "runtime/Timers.h"
+#include "runtime/Trace.h"
 #include "util/Utility.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace velmora {
 
@@ -20,7 +20,7 @@ void applyNow(rt::DisplayObject& object, const rt::PropertyList& properties) {
     rt::Tweens::stop(&object, names(properties), false);
     for (const auto& [name, value] : properties)
         if (!object.setProperty(name, value))
-            std::fprintf(stderr, "Transition: no property \"%s\" on \"%s\"\n", name.c_str(), object.name().c_str());
+            rt::Trace::warning("transition", "no property \"", name, "\" on \"", object.name(), "\"");
 }
 } // namespace
 
@@ -28,7 +28,7 @@ void Transition::to(const std::shared_ptr<rt::DisplayObject>& object, double sec
                     const rt::PropertyList& properties, std::function<void()> onComplete) {
     if (!object) {
         // Game logic waits on the completion; let it go on as if the animation were instant.
-        std::fprintf(stderr, "Transition: to() without an object\n");
+        rt::Trace::warning("transition", "to() without an object");
         Utility::execute(onComplete);
         return;
     }

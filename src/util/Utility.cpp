@@ -1,6 +1,7 @@
 #include "util/Utility.h"
 
 #include "runtime/Links.h"
+#include "runtime/Trace.h"
 
 #include <charconv>
 #include <cmath>
@@ -12,7 +13,7 @@ namespace velmora {
 
 void Utility::openLink(const std::string& url) {
     if (url.empty()) return;
-    if (!rt::Links::openLink(url)) std::fprintf(stderr, "Error occurred! Utility::openLink\n");
+    if (!rt::Links::openLink(url)) rt::Trace::warning("links", "Error occurred! Utility::openLink");
 }
 
 std::size_t Utility::shuffleTarget(std::size_t i, std::size_t n, double g) {

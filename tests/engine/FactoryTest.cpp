@@ -1,6 +1,7 @@
 #include "engine/FixtureRoom.h"
 #include "escapes/EngineViews.h"
 #include "escapes/Game.h"
+#include "runtime/TraceCapture.h"
 #include "support/TestPlatform.h"
 #include "util/Platform.h"
 
@@ -23,10 +24,9 @@ protected:
     }
     RoomPtr create(const std::string& prefix, int number, std::string* err = nullptr) {
         RoomPtr made;
-        ::testing::internal::CaptureStderr();
+        rt::TraceCapture traces;
         Game::createRoom(prefix, number, skin, [&](RoomPtr r) { made = std::move(r); });
-        const std::string text = ::testing::internal::GetCapturedStderr();
-        if (err) *err = text;
+        if (err) *err = traces.messages();
         return made;
     }
     std::shared_ptr<Skin> skin = std::make_shared<Skin>();

@@ -4,6 +4,7 @@
 #include "escapes/GameplayEvent.h"
 #include "escapes/Inventory.h"
 #include "escapes/InventoryEvent.h"
+#include "runtime/TraceCapture.h"
 #include "support/TestPlatform.h"
 #include "util/Transition.h"
 
@@ -112,10 +113,9 @@ TEST_F(InventoryTest, RemovingClosesTheGapAndUnknownItemsOnlyTrace) {
     EXPECT_FALSE(findObject(*inventory->view(), "container")->contains(b.get()));
 
     log.clear();
-    ::testing::internal::CaptureStderr();
+    rt::TraceCapture traces;
     inventory->removeItem(b);
-    EXPECT_NE(::testing::internal::GetCapturedStderr().find("removeItem(item). Item doesn't exist."),
-              std::string::npos);
+    EXPECT_TRUE(traces.contains("removeItem(item). Item doesn't exist.")) << traces.text();
     EXPECT_TRUE(log.empty());
 }
 
@@ -123,9 +123,10 @@ TEST_F(InventoryTest, AddingAHeldItemKeepsOneListingAndNoEmptyCell) {
     inventory->addItem(a);
     inventory->addItem(b);
     log.clear();
-    ::testing::internal::CaptureStderr();
-    inventory->addItem(a);
-    ::testing::internal::GetCapturedStderr();
+    {
+        rt::TraceCapture quiet;
+        inventory->addItem(a);
+    }
     EXPECT_EQ(inventory->items(), (std::vector<InteractiveSpritePtr>{a, b}));
     auto container = findObject(*inventory->view(), "container");
     EXPECT_EQ(container->numChildren(), 2);

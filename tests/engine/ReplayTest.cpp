@@ -1,6 +1,7 @@
 #include "engine/FixtureRoom.h"
 #include "escapes/ActorEvent.h"
 #include "escapes/DiamondFoundEvent.h"
+#include "runtime/TraceCapture.h"
 #include "support/ReplayHarness.h"
 #include "support/TestPlatform.h"
 #include "util/Transition.h"
@@ -51,12 +52,11 @@ TEST(ReplayTest, RefusalsAndFailures) {
         const bool sounds = room->soundsDisabled();
         Transition::enabled = true;
 
-        ::testing::internal::CaptureStderr();
+        rt::TraceCapture traces;
         room->loadFromReplay(c.stream);
-        const std::string err = ::testing::internal::GetCapturedStderr();
 
-        if (c.trace) EXPECT_NE(err.find(c.trace), std::string::npos) << err;
-        else EXPECT_EQ(err.find("NOTE(Brannoc)"), std::string::npos) << err;
+        if (c.trace) EXPECT_NE(traces.count(c.trace), 0u) << traces.text();
+        else EXPECT_EQ(traces.count("NOTE(Brannoc)"), 0u) << traces.text();
         EXPECT_EQ(int(room->bellRuns.size()), c.bellRunsAfter);
         if (c.refused) EXPECT_EQ(room->replay(), before);
         EXPECT_EQ(room->soundsDisabled(), sounds);
@@ -68,46 +68,37 @@ TEST(ReplayTest, RefusalsAndFailures) {
 // trace, and a room whose replay is full records no more taps.
 TEST(ReplayTest, ReplaysHaveABoundAndPlaybackTracesOnce) {
     TestPlatform tp;
-    auto count = [](const std::string& text, const std::string& what) {
-        std::size_t n = 0;
-        for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-        return n;
-    };
     Bytes tooLong(Room::MAX_REPLAY_BYTES + 1, 0);
     tooLong[0] = 1;
     tooLong[1] = 2;
     auto refused = makeFixture();
-    ::testing::internal::CaptureStderr();
+    rt::TraceCapture traces;
     refused->loadFromReplay(tooLong);
-    std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("longer than any room needs"), std::string::npos) << err;
+    EXPECT_TRUE(traces.contains("longer than any room needs")) << traces.text();
     EXPECT_EQ(refused->replay(), (Bytes{1, 2}));
 
     Bytes full(tooLong.begin(), tooLong.end() - 1);
     auto room = makeFixture();
-    ::testing::internal::CaptureStderr();
+    traces.clear();
     room->loadFromReplay(full);
-    err = ::testing::internal::GetCapturedStderr();
-    EXPECT_LE(count(err, "Can't pop scene"), 1u) << "one line for the whole playback";
+    EXPECT_LE(traces.count("Can't pop scene"), 1u) << "one line for the whole playback";
     EXPECT_EQ(room->replay().size(), Room::MAX_REPLAY_BYTES);
 
-    ::testing::internal::CaptureStderr();
+    traces.clear();
     TestPlatform::tap(*room->main->bell);
     TestPlatform::tap(*room->main->bell);
-    err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(room->replay().size(), Room::MAX_REPLAY_BYTES);
-    EXPECT_EQ(count(err, "replay is full"), 1u) << err;
+    EXPECT_EQ(traces.count("replay is full"), 1u) << traces.text();
 }
 
 TEST(ReplayTest, AThrowingHandlerFailsItsRecordAndTheFlagsComeBack) {
     TestPlatform tp;
     auto room = makeFixture();
     room->assignClickEvent(room->main->drawer, [] { throw std::runtime_error("broken script"); });
-    ::testing::internal::CaptureStderr();
+    rt::TraceCapture traces;
     room->loadFromReplay({1, 2, 3, std::uint8_t(room->main->drawer->index()), 3, std::uint8_t(room->main->bell->index())});
-    const std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("broken script"), std::string::npos);
-    EXPECT_NE(err.find(FAILED), std::string::npos);
+    EXPECT_TRUE(traces.contains("broken script")) << traces.text();
+    EXPECT_TRUE(traces.contains(FAILED)) << traces.text();
     EXPECT_TRUE(room->bellRuns.empty()) << "nothing after the failure";
     EXPECT_TRUE(Transition::enabled);
     EXPECT_FALSE(room->soundsDisabled());
@@ -186,9 +177,9 @@ TEST(ReplayTest, TimedPlaybackRunsRecordsOnTimersAndRestoresFlagsAtOnce) {
     room->loadFromReplay({1, 2, 3, bell, 9, 9, 3, bell}, 100);
     EXPECT_TRUE(Transition::enabled);
     EXPECT_TRUE(room->bellRuns.empty());
-    ::testing::internal::CaptureStderr();
+    rt::TraceCapture traces;
     tp.advance(350, 10);
-    EXPECT_NE(::testing::internal::GetCapturedStderr().find(FAILED), std::string::npos);
+    EXPECT_TRUE(traces.contains(FAILED)) << traces.text();
     EXPECT_EQ(room->bellRuns.size(), 6u) << "a failing timed record does not stop the later ones";
     EXPECT_TRUE(room->soundsDisabled());
 }

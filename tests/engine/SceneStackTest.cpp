@@ -3,6 +3,7 @@
 #include "escapes/GameplayEvent.h"
 #include "escapes/SceneStack.h"
 #include "escapes/ZoomRecord.h"
+#include "runtime/TraceCapture.h"
 #include "support/TestPlatform.h"
 #include "util/Quad.h"
 
@@ -120,10 +121,9 @@ TEST_F(SceneStackTest, WithAnimationsTheFadesRunAndThePoppedSceneLeavesAfterItsF
 }
 
 TEST_F(SceneStackTest, PopOnEmptyStackOnlyTraces) {
-    ::testing::internal::CaptureStderr();
+    rt::TraceCapture traces;
     stack->pop();
-    EXPECT_NE(::testing::internal::GetCapturedStderr().find("NOTE(Brannoc): Can't pop scene if there are no scenes!"),
-              std::string::npos);
+    EXPECT_TRUE(traces.contains("NOTE(Brannoc): Can't pop scene if there are no scenes!")) << traces.text();
     EXPECT_TRUE(log.empty());
     EXPECT_FALSE(stack->topSceneDisablesBackButton());
 }

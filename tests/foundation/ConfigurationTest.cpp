@@ -1,5 +1,6 @@
 #include "core/Configuration.h"
 #include "runtime/Files.h"
+#include "runtime/TraceCapture.h"
 #include "support/TempPath.h"
 #include "util/Assert.h"
 #include "util/Platform.h"
@@ -36,22 +37,21 @@ protected:
 };
 
 TEST_F(ConfigurationTest, ValuesConvertToTheSettingsType) {
-    testing::internal::CaptureStderr();
+    rt::TraceCapture traces;
     Configuration::apply({
         {"soundGroup", "12"},
         {"musicGroup", "007"},
         {"itemHeight", "90.7"},
         {"itemStartOffset", "0x10"},
-        {"screenWidth", "4294967301"},  // wraps to 5
-        {"screenHeight", "1e400"},      // no integer: 0, not undefined
+        {"screenWidth", "4294967301"}, // wraps to 5
+        {"screenHeight", "1e400"},     // no integer: 0, not undefined
         {"debugShowSoundList", "1"},
-        {"debugSkinWatcher", "False"},  // a text, not a truth value
+        {"debugSkinWatcher", "False"}, // a text, not a truth value
         {"debugShowLoadMessages", "0"},
         {"debugMenuControls", "true"},
         {"lowCostAnimation", ""},
         {"noSuchSetting", "1"},
     });
-    const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_EQ(Configuration::soundGroup, "12");
     EXPECT_EQ(Configuration::musicGroup, "7");
     EXPECT_EQ(Configuration::itemHeight, 90);
@@ -63,22 +63,25 @@ TEST_F(ConfigurationTest, ValuesConvertToTheSettingsType) {
     EXPECT_FALSE(Configuration::debugShowLoadMessages);
     EXPECT_TRUE(Configuration::debugMenuControls);
     EXPECT_FALSE(Configuration::lowCostAnimation);
-    EXPECT_NE(log.find("noSuchSetting : Not found in the Configuration class!"), std::string::npos);
+    EXPECT_TRUE(traces.contains("noSuchSetting : Not found in the Configuration class!")) << traces.text();
 }
 
 TEST_F(ConfigurationTest, ImpossibleSizesKeepTheDefault) {
-    testing::internal::CaptureStderr();
-    Configuration::apply({{"sceneWidth", "wide"}, {"sceneHeight", "0"}, {"gameWidth", "-960"},
-                          {"itemWidth", "false"}, {"contentWidth", "0.5"}, {"gameHeight", "1e10"}});
-    const std::string log = testing::internal::GetCapturedStderr();
+    rt::TraceCapture traces;
+    Configuration::apply({{"sceneWidth", "wide"},
+                          {"sceneHeight", "0"},
+                          {"gameWidth", "-960"},
+                          {"itemWidth", "false"},
+                          {"contentWidth", "0.5"},
+                          {"gameHeight", "1e10"}});
     EXPECT_EQ(Configuration::sceneWidth, 860);
     EXPECT_EQ(Configuration::sceneHeight, 540);
     EXPECT_EQ(Configuration::gameWidth, 960);
     EXPECT_EQ(Configuration::itemWidth, 100);
     EXPECT_EQ(Configuration::contentWidth, 1036);
     EXPECT_EQ(Configuration::gameHeight, 1410065408); // 1e10 wrapped to 32 bits is still a size
-    EXPECT_NE(log.find("sceneWidth"), std::string::npos);
-    EXPECT_NE(log.find("gameWidth"), std::string::npos);
+    EXPECT_TRUE(traces.contains("sceneWidth")) << traces.text();
+    EXPECT_TRUE(traces.contains("gameWidth")) << traces.text();
 }
 
 TEST_F(ConfigurationTest, UserFileOverridesProjectFileAndBadValuesAreSkipped) {
@@ -86,16 +89,15 @@ TEST_F(ConfigurationTest, UserFileOverridesProjectFileAndBadValuesAreSkipped) {
                                      "# project\nitemWidth: 90\ncontentWidth: 1000\nsceneWidth: 700\n"));
     ASSERT_TRUE(rt::Files::writeText((dir / "home" / ".velm_escape_rc").string(),
                                      "itemWidth: 80\r\nsceneWidth: lots\r\nexpensiveAnimation: true\r\n"));
-    testing::internal::CaptureStderr();
+    rt::TraceCapture traces;
     Configuration::init();
-    const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_EQ(Configuration::itemWidth, 80);
     EXPECT_EQ(Configuration::sceneWidth, 700); // the user's bad value leaves the project's
     EXPECT_TRUE(Configuration::expensiveAnimation);
     EXPECT_EQ(Configuration::contentWidth, 1000);
     EXPECT_EQ(Configuration::contentWidthNoInventory, 1136); // derived once, not recomputed
     EXPECT_EQ(Configuration::levelDisplayWidth, 100);
-    EXPECT_NE(log.find("sceneWidth"), std::string::npos);
+    EXPECT_TRUE(traces.contains("sceneWidth")) << traces.text();
 }
 
 TEST_F(ConfigurationTest, MissingFilesChangeNothing) {
@@ -136,9 +138,7 @@ TEST(Platform, StoreBuilds) {
     EXPECT_FALSE(Platform::isAndroid());
     Platform::init(Platform::TEST);
     EXPECT_FALSE(Platform::isGooglePlay() || Platform::isAmazon() || Platform::isAppStore());
-    testing::internal::CaptureStderr();
     EXPECT_THROW(Platform::init("googleplay"), AssertionError);
-    testing::internal::GetCapturedStderr();
     EXPECT_EQ(Platform::platform(), Platform::TEST);
     Platform::swapPlatform(Platform::AMAZON);
     EXPECT_TRUE(Platform::isAmazon());

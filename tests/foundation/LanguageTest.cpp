@@ -2,6 +2,7 @@
 #include "support/TempPath.h"
 
 #include "runtime/Files.h"
+#include "runtime/TraceCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -46,11 +47,13 @@ TEST(LineKeys, TooManyKeysSkipTheLine) {
     for (int i = 0; i < 12; ++i) twelve += "{a|b}";
     thirteen = twelve + "{a|b}";
     EXPECT_EQ(Language::getLineCombinations(twelve).size(), 4096u);
-    testing::internal::CaptureStderr();
-    EXPECT_TRUE(Language::getLineCombinations(thirteen).empty());
-    // Few keys but each very long: the total size is bounded too.
-    EXPECT_TRUE(Language::getLineCombinations(twelve + std::string(1000, 'x')).empty());
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("skipped"), std::string::npos);
+    {
+        rt::TraceCapture traces;
+        EXPECT_TRUE(Language::getLineCombinations(thirteen).empty());
+        // Few keys but each very long: the total size is bounded too.
+        EXPECT_TRUE(Language::getLineCombinations(twelve + std::string(1000, 'x')).empty());
+        EXPECT_TRUE(traces.contains("skipped")) << traces.text();
+    }
 
     Language& lang = Language::shared();
     lang.reset();
@@ -103,9 +106,10 @@ TEST_F(LanguageTest, CodesAndFiles) {
     const test::ScratchDirectory dir("velm_lang");
     ASSERT_TRUE(rt::Files::writeText(dir.at("English.yaml"), "mPlay: Play\r\n"));
     lang.loadLanguage("English", dir.at("English.yaml"));
-    testing::internal::CaptureStderr();
-    lang.loadLanguage("German", dir.at("German.yaml")); // missing: no table
-    testing::internal::GetCapturedStderr();
+    {
+        rt::TraceCapture quiet;
+        lang.loadLanguage("German", dir.at("German.yaml")); // missing: no table
+    }
     lang.setActiveLanguage("English");
     EXPECT_EQ(lang.getText("mPlay"), "Play");
     lang.setActiveLanguage("German");

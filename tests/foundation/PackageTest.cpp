@@ -1,3 +1,4 @@
+#include "runtime/TraceCapture.h"
 #include "support/TempPath.h"
 #include "support/TestPlatform.h"
 #include "util/Platform.h"
@@ -11,6 +12,7 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -293,10 +295,14 @@ TEST_F(SwfPackageTest, ReadsPngAndJpgEntriesById) {
 
     SwfPackage package;
     listen(package);
-    testing::internal::CaptureStderr();
-    package.load(path.string());
-    const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(("\n" + log).find("\nLoaded " + path.string() + "\n"), std::string::npos) << log;
+    {
+        rt::TraceCapture traces;
+        package.load(path.string());
+        const auto& lines = traces.lines();
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const auto& l) {
+            return l.message == "Loaded " + path.string();
+        })) << traces.text();
+    }
     EXPECT_EQ(completes, 0);
     tp.frame();
     EXPECT_EQ(completes, 1);

@@ -2,6 +2,7 @@
 #include "export/IDocument.h"
 #include "export/objects/InteractiveSprite.h"
 #include "runtime/TextField.h"
+#include "runtime/TraceCapture.h"
 #include "support/TestPlatform.h"
 #include "util/Transition.h"
 #include "util/packageFormats/IPackage.h"
@@ -249,9 +250,11 @@ TEST_F(SceneDocumentTest, MissingPicturesGiveObjectsWithoutPixels) {
     rt::Sprite target;
     auto unknown = ExporterSupport::addSpriteFromSWF("D", 0, package, target, "ghost", "D_nothing", "normal", 0, 0,
                                                      0, 0, 1, true, true, false);
-    testing::internal::CaptureStderr();
-    auto noPackage = std::make_shared<SampleSafe>(nullptr);
-    testing::internal::GetCapturedStderr();
+    std::shared_ptr<SampleSafe> noPackage;
+    {
+        rt::TraceCapture quiet;
+        noPackage = std::make_shared<SampleSafe>(nullptr);
+    }
 
     for (auto* o : {unknown.get(), noPackage->key.get()}) {
         ASSERT_EQ(o->numChildren(), 1);
@@ -314,10 +317,12 @@ TEST_F(SceneDocumentTest, EmbeddedPicturesCombineColourAndMask) {
     // Bytes that are no picture: an object without pixels, not a crash.
     const std::uint8_t junk[] = {1, 2, 3, 4};
     EmbeddedImage bad{junk, sizeof junk};
-    testing::internal::CaptureStderr();
-    auto broken = ExporterSupport::addSprite("D", 4, target, "bad", &bad, &mask, "normal", 0, 0, 0, 0, 1, true,
-                                             false, false);
-    testing::internal::GetCapturedStderr();
+    InteractiveSpritePtr broken;
+    {
+        rt::TraceCapture quiet;
+        broken = ExporterSupport::addSprite("D", 4, target, "bad", &bad, &mask, "normal", 0, 0, 0, 0, 1, true,
+                                            false, false);
+    }
     EXPECT_EQ(pixelsOf(broken), nullptr);
 }
 
@@ -498,9 +503,10 @@ TEST_F(SceneDocumentTest, UnknownStyleDrawsWithTheDefaultAndLaterStylesApply) {
 
     // A style that draws nothing leaves the object empty rather than failing.
     ExporterSupport::registerFont("late_style", [](const std::string&, double, double) { return nullptr; });
-    testing::internal::CaptureStderr();
-    t->setText("third");
-    testing::internal::GetCapturedStderr();
+    {
+        rt::TraceCapture quiet;
+        t->setText("third");
+    }
     EXPECT_EQ(t->numChildren(), 0);
 }
 
@@ -518,9 +524,10 @@ TEST_F(SceneDocumentTest, DisposeFreesDirectPicturesOnly) {
 TEST_F(SceneDocumentTest, PulseAnimation) {
     EXPECT_DOUBLE_EQ(ExporterSupport::pulseAnimation("sin", 0, 2, 4, 1, 0), 3);
     EXPECT_NEAR(ExporterSupport::pulseAnimation("sin", 1, 0, 10, 3.14159265358979 / 2, 0), 10, 1e-9);
-    testing::internal::CaptureStderr();
+    rt::TraceCapture traces;
     EXPECT_EQ(ExporterSupport::pulseAnimation("cos", 1, 0, 10, 1, 0), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "NOTE(Brannoc): animation ease not found : cos\n");
+    ASSERT_EQ(traces.lines().size(), 1u) << traces.text();
+    EXPECT_EQ(traces.lines()[0].message, "NOTE(Brannoc): animation ease not found : cos");
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "export/ExporterSupportSound.h"
+#include "runtime/TraceCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -76,12 +77,11 @@ TEST(SoundPattern, BadPatternsAreSkippedWithATrace) {
     TestSounds sounds;
     std::string huge;
     for (int i = 0; i < 13; ++i) huge += "{a|b}";
-    testing::internal::CaptureStderr();
+    rt::TraceCapture traces;
     sounds.define("Room1.(open.show", {"bad"});  // no valid expression
     sounds.define(huge, {"bad"});
     sounds.define("Room1.$.show", {"good"});
-    const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("skipped"), std::string::npos);
+    EXPECT_TRUE(traces.contains("skipped")) << traces.text();
     EXPECT_EQ(*sounds.match("Room1.(open.show"), List{"good"});
     EXPECT_EQ(sounds.match(std::string(13, 'a')), nullptr);
 }

@@ -3,6 +3,7 @@
 #include "runtime/Files.h"
 #include "runtime/Image.h"
 #include "runtime/Texture.h"
+#include "runtime/TraceCapture.h"
 #include "support/LoopbackServer.h"
 #include "support/TempPath.h"
 #include "support/TestPlatform.h"
@@ -106,10 +107,10 @@ protected:
             EXPECT_FALSE(GameIconManager::shared().synchronising());
             ++syncs;
         });
-        ::testing::internal::CaptureStderr();
+        rt::TraceCapture capture;
         GameIconManager::shared().sync(base(), "zorvanel");
         const bool ended = runFramesUntil([] { return !GameIconManager::shared().synchronising(); });
-        std::string traces = ::testing::internal::GetCapturedStderr();
+        std::string traces = capture.messages();
         EXPECT_TRUE(ended) << traces;
         GameIconManager::shared().removeEventListeners(GameIconManagerEvent::SYNC);
         EXPECT_LE(syncs, 1);
@@ -240,14 +241,13 @@ TEST_F(GameIconManagerTest, WithoutAHostTheCatalogueInForceStandsAsUpToDate) {
                          "<MoreGames_GooglePlay><Game>zorvanel</Game><Game>loading</Game></MoreGames_GooglePlay>"));
     int syncs = 0;
     GameIconManager::shared().addEventListener(GameIconManagerEvent::SYNC, [&](rt::Event&) { ++syncs; });
-    ::testing::internal::CaptureStderr();
+    rt::TraceCapture traces;
     GameIconManager::shared().sync("", "zorvanel");
     tp.advance(500);
-    const std::string traces = ::testing::internal::GetCapturedStderr();
     GameIconManager::shared().removeEventListeners(GameIconManagerEvent::SYNC);
     EXPECT_FALSE(GameIconManager::shared().synchronising());
     EXPECT_EQ(syncs, 0) << "nothing newer was stored";
-    EXPECT_NE(traces.find("No catalogue host is set"), std::string::npos) << traces;
+    EXPECT_TRUE(traces.contains("No catalogue host is set")) << traces.text();
     EXPECT_EQ(GameIconManager::shared().moreGamesCandidates(), std::vector<std::string>{"loading"})
         << "this game is still left out of its own more-games list";
 }

@@ -1,6 +1,7 @@
 // Faults of the disk and of other programs: the player's progress must outlive each of them.
 #include "../shell/ShellFixture.h"
 #include "escapes/Room.h"
+#include "runtime/TraceCapture.h"
 
 #include <sqlite3.h>
 
@@ -54,13 +55,12 @@ TEST_F(StoreFaultsTest, AStoreLockedByAnotherProgramIsNeitherMovedAsideNorOverwr
         LockingProcess other(dbPath());
         ASSERT_TRUE(other.locked());
         Save::reset();
-        testing::internal::CaptureStderr();
+        rt::TraceCapture traces;
         ASSERT_FALSE(store.open(dbPath())) << "busy, not opened";
         Save::load();
         EXPECT_FALSE(Save::isLevelFinished(1)) << "nothing could be read";
         Save::setMusicOn(false); // a change while the store is locked is not written over the record
-        const std::string log = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(log.find("damaged"), std::string::npos) << log;
+        EXPECT_FALSE(traces.contains("damaged")) << traces.text();
         EXPECT_EQ(filesStartingWith(fs::path(dbPath()).parent_path(), "save.db.damaged"), 0);
     }
     // The lock is gone: the next change first reads the stored progress.
@@ -142,9 +142,10 @@ TEST_F(StoreFaultsTest, AKillAtTheEndOfALevelLeavesItFinishedOrResumable) {
         }
         sqlite3_close(db);
 
-        testing::internal::CaptureStderr();
-        Save::finishLevel(2);
-        testing::internal::GetCapturedStderr();
+        {
+            rt::TraceCapture quiet;
+            Save::finishLevel(2);
+        }
         restart();
         const bool finished = Save::isLevelFinished(2) && Save::isLevelAvailable(3);
         const bool resumable = Save::getRoomReplayData(2) == std::vector<std::uint8_t>{1, 2, 3, 4};
@@ -155,9 +156,9 @@ TEST_F(StoreFaultsTest, AKillAtTheEndOfALevelLeavesItFinishedOrResumable) {
 
 TEST_F(StoreFaultsTest, AStoredReplayLongerThanAnyRoomNeedsIsNotOffered) {
     ASSERT_TRUE(store.putBytes(Save::roomStoreName(3), Save::REPLAY_FIELD, std::vector<std::uint8_t>(Room::MAX_REPLAY_BYTES + 1, 0)));
-    testing::internal::CaptureStderr();
+    rt::TraceCapture traces;
     EXPECT_FALSE(Save::getRoomReplayData(3));
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("treated as damaged"), std::string::npos);
+    EXPECT_TRUE(traces.contains("treated as damaged")) << traces.text();
     ASSERT_TRUE(store.putBytes(Save::roomStoreName(3), Save::REPLAY_FIELD, std::vector<std::uint8_t>(Room::MAX_REPLAY_BYTES, 0)));
     EXPECT_TRUE(Save::getRoomReplayData(3));
 }

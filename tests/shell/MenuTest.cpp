@@ -5,6 +5,7 @@
 #include "menu/Menu.h"
 #include "runtime/Files.h"
 #include "runtime/SoundLibrary.h"
+#include "runtime/TraceCapture.h"
 #include "support/TempPath.h"
 #include "support/TestPlatform.h"
 #include "util/Platform.h"
@@ -158,10 +159,9 @@ TEST_F(MenuTest, StoredOptionsSetTheGroupsAndTheAnimation) {
 
 TEST_F(MenuTest, APackageThatFailsAsItStartsDoesNotStopStartUp) {
     writeAsset("Menu/Menu.vep", "NOPE and more bytes");
-    testing::internal::CaptureStderr();
+    rt::TraceCapture traces;
     startMenu();
-    const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("The menu package cannot be loaded"), std::string::npos) << log;
+    EXPECT_TRUE(traces.contains("The menu package cannot be loaded")) << traces.text();
     EXPECT_EQ(menu->menuPackage(), nullptr);
     EXPECT_NEAR(menu->viewMenu()->scaleX(), 2.004, 1e-9) << "the first layout ran";
     platform.frame();

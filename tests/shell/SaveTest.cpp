@@ -1,4 +1,5 @@
 #include "ShellFixture.h"
+#include "runtime/TraceCapture.h"
 
 #include <nlohmann/json.hpp>
 
@@ -158,12 +159,11 @@ TEST_F(SaveTest, RemoveWritesAFreshRecordAndKeepsTheReplays) {
 TEST_F(SaveTest, AFailedWriteStaysInEffectAndIsWrittenWithTheNextOne) {
     rt::LocalStore unopened; // every write fails
     Save::useStore(&unopened);
-    testing::internal::CaptureStderr();
+    rt::TraceCapture traces;
     Save::setMusicOn(false);
     Save::storeRoomReplay(2, {1, 2, 7});
-    const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("could not be read yet; it is not written over"), std::string::npos) << log;
-    EXPECT_NE(log.find("Zorvanel_Room_2"), std::string::npos) << log;
+    EXPECT_TRUE(traces.contains("could not be read yet; it is not written over")) << traces.text();
+    EXPECT_TRUE(traces.contains("Zorvanel_Room_2")) << traces.text();
     EXPECT_FALSE(Save::isMusicEnabled());
     EXPECT_EQ(Save::getRoomReplayData(2), (std::vector<std::uint8_t>{1, 2, 7}));
 
@@ -287,10 +287,9 @@ TEST_F(SaveTest, DamagedRecordsLoadWhatFitsAndTraceTheRest) {
         SCOPED_TRACE(c.what);
         storeRecord(c.stored());
         Save::reset();
-        testing::internal::CaptureStderr();
+        rt::TraceCapture traces;
         Save::load();
-        const std::string log = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(log.find("Loading save file failed!") != std::string::npos, c.traced) << log;
+        EXPECT_EQ(traces.contains("Loading save file failed!"), c.traced) << traces.text();
         c.check();
     }
 }

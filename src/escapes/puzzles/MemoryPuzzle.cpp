@@ -1,11 +1,10 @@
 #include "escapes/puzzles/MemoryPuzzle.h"
 
 #include "escapes/Room.h"
+#include "runtime/Trace.h"
 #include "util/Duration.h"
 #include "util/Transition.h"
 #include "util/Utility.h"
-
-#include <cstdio>
 
 namespace velmora {
 
@@ -80,7 +79,7 @@ void MemoryPuzzle::pairStep(int c) {
 
 void MemoryPuzzle::debugSolve() {
     if (_openedCard >= 0) {
-        std::fprintf(stderr, "Memory: one card is opened.\n");
+        rt::Trace::info("puzzle", "Memory: one card is opened.");
         return;
     }
     for (std::size_t i = 0; i < _pairs; ++i) {

@@ -1,27 +1,27 @@
 #include "runtime/Image.h"
 
 #include "runtime/Files.h"
+#include "runtime/Trace.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <algorithm>
 #include <climits>
-#include <cstdio>
 #include <cstring>
 
 namespace velmora::rt {
 
 namespace {
 
-void trace(const std::string& what, const char* why) {
-    std::fprintf(stderr, "Image: %s: %s\n", what.empty() ? "image" : what.c_str(), why);
+std::string_view subject(const std::string& what) {
+    return what.empty() ? std::string_view("image") : what;
 }
 
 void ensureInit() {
     static const bool done = [] {
         const int want = IMG_INIT_PNG | IMG_INIT_JPG;
-        if ((IMG_Init(want) & want) != want) trace("IMG_Init", IMG_GetError());
+        if ((IMG_Init(want) & want) != want) Trace::warning("image", "IMG_Init: ", IMG_GetError());
         return true;
     }();
     (void)done;
@@ -31,19 +31,19 @@ void ensureInit() {
 Image fromRw(SDL_RWops* rw, ImageFormat format, const std::string& what) {
     ensureInit();
     if (!rw) {
-        trace(what, SDL_GetError());
+        Trace::warning("image", subject(what), ": ", SDL_GetError());
         return {};
     }
     SDL_Surface* loaded = format == ImageFormat::Png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
     SDL_RWclose(rw);
     if (!loaded) {
-        trace(what, IMG_GetError());
+        Trace::warning("image", subject(what), ": ", IMG_GetError());
         return {};
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     if (!rgba) {
-        trace(what, SDL_GetError());
+        Trace::warning("image", subject(what), ": ", SDL_GetError());
         return {};
     }
     Image image(rgba->w, rgba->h);
@@ -54,7 +54,7 @@ Image fromRw(SDL_RWops* rw, ImageFormat format, const std::string& what) {
             std::memcpy(image.pixels.data() + y * row, src + static_cast<std::size_t>(y) * rgba->pitch, row);
         SDL_UnlockSurface(rgba);
     } else {
-        trace(what, SDL_GetError());
+        Trace::warning("image", subject(what), ": ", SDL_GetError());
         image = Image{};
     }
     SDL_FreeSurface(rgba);
@@ -160,28 +160,28 @@ ImageFormat imageFormatOfName(const std::string& name) {
 
 Image decodeImage(const std::uint8_t* data, std::size_t size, const std::string& what, ImageFormat expected) {
     if (!data || size == 0 || size > static_cast<std::size_t>(INT_MAX)) {
-        trace(what, "no image data");
+        Trace::warning("image", subject(what), ": no image data");
         return {};
     }
     const auto header = readImageHeader(data, size);
     if (!header) {
-        trace(what, "no PNG or JPEG header; refused");
+        Trace::warning("image", subject(what), ": no PNG or JPEG header; refused");
         return {};
     }
     if (expected != ImageFormat::Unknown && header->format != expected) {
-        trace(what, "its data is not of the format its name says; refused");
+        Trace::warning("image", subject(what), ": its data is not of the format its name says; refused");
         return {};
     }
     if (header->width == 0 || header->height == 0 || header->width > MAX_DECODED_SIDE ||
         header->height > MAX_DECODED_SIDE ||
         std::uint64_t(header->width) * header->height > MAX_DECODED_PIXELS) {
-        trace(what, ("declares " + std::to_string(header->width) + " x " + std::to_string(header->height) +
-                     " pixels, over the limit; refused").c_str());
+        Trace::warning("image", subject(what), ": declares ", header->width, " x ", header->height,
+                       " pixels, over the limit; refused");
         return {};
     }
     Image image = fromRw(SDL_RWFromConstMem(data, static_cast<int>(size)), header->format, what);
     if (!image.empty() && (std::uint32_t(image.width) != header->width || std::uint32_t(image.height) != header->height)) {
-        trace(what, "decoded to another size than its header declares; refused");
+        Trace::warning("image", subject(what), ": decoded to another size than its header declares; refused");
         return {};
     }
     return image;
@@ -190,7 +190,7 @@ Image decodeImage(const std::uint8_t* data, std::size_t size, const std::string&
 Image loadImageFile(const std::string& path) {
     const auto bytes = Files::readBytes(path);
     if (!bytes) {
-        trace(path, "cannot be read");
+        Trace::warning("image", subject(path), ": cannot be read");
         return {};
     }
     return decodeImage(bytes->data(), bytes->size(), path, imageFormatOfName(path));
@@ -200,11 +200,11 @@ bool savePng(const Image& image, const std::string& path) {
     ensureInit();
     SDL_Surface* surface = surfaceOf(image);
     if (!surface) {
-        trace(path, "no image to save");
+        Trace::warning("image", subject(path), ": no image to save");
         return false;
     }
     const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
-    if (!ok) trace(path, IMG_GetError());
+    if (!ok) Trace::warning("image", subject(path), ": ", IMG_GetError());
     SDL_FreeSurface(surface);
     return ok;
 }
@@ -214,14 +214,14 @@ std::vector<std::uint8_t> encodePng(const Image& image) {
     std::vector<std::uint8_t> out;
     SDL_Surface* surface = surfaceOf(image);
     if (!surface) {
-        trace("encodePng", "no image to encode");
+        Trace::warning("image", "encodePng: no image to encode");
         return out;
     }
     Sink sink{&out, 0};
     SDL_RWops* rw = SDL_AllocRW();
     if (!rw) {
         SDL_FreeSurface(surface);
-        trace("encodePng", SDL_GetError());
+        Trace::warning("image", "encodePng: ", SDL_GetError());
         return out;
     }
     rw->type = SDL_RWOPS_UNKNOWN;
@@ -232,7 +232,7 @@ std::vector<std::uint8_t> encodePng(const Image& image) {
     rw->close = sinkClose;
     rw->hidden.unknown.data1 = &sink;
     if (IMG_SavePNG_RW(surface, rw, 1) != 0) {
-        trace("encodePng", IMG_GetError());
+        Trace::warning("image", "encodePng: ", IMG_GetError());
         out.clear();
     }
     SDL_FreeSurface(surface);

@@ -1,10 +1,10 @@
 #include "runtime/Font.h"
 #include "runtime/FontResolver.h"
+#include "runtime/Trace.h"
 
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <cstdio>
 
 namespace velmora::rt {
 
@@ -60,13 +60,13 @@ private:
 
 std::unique_ptr<Font> detail::platformOpenFont(const FontFace& face, int pixelSize) {
     if (!TTF_WasInit() && TTF_Init() != 0) {
-        std::fprintf(stderr, "[text] TTF_Init failed: %s\n", TTF_GetError());
+        Trace::error("text", "TTF_Init failed: ", TTF_GetError());
         return nullptr;
     }
     // At 72 dpi SDL_ttf's point size is the em height in pixels.
     TTF_Font* f = TTF_OpenFontIndexDPI(face.path.c_str(), pixelSize, face.index, 72, 72);
     if (!f) {
-        std::fprintf(stderr, "[text] cannot open font %s: %s\n", face.path.c_str(), TTF_GetError());
+        Trace::warning("text", "cannot open font ", face.path, ": ", TTF_GetError());
         return nullptr;
     }
     int style = TTF_STYLE_NORMAL;

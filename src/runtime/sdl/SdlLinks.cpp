@@ -1,14 +1,13 @@
 #include "runtime/Links.h"
+#include "runtime/Trace.h"
 
 #include <SDL.h>
-
-#include <cstdio>
 
 namespace velmora::rt::detail {
 
 bool platformOpenUrl(const std::string& url) {
     if (SDL_OpenURL(url.c_str()) == 0) return true;
-    std::fprintf(stderr, "Links: %s\n", SDL_GetError());
+    Trace::warning("links", SDL_GetError());
     return false;
 }
 

@@ -2,11 +2,11 @@
 
 #include "runtime/App.h"
 #include "runtime/Event.h"
+#include "runtime/Trace.h"
 
 #include <SDL.h>
 
 #include <csignal>
-#include <cstdio>
 #include <cstring>
 
 #include <pthread.h>
@@ -14,8 +14,6 @@
 namespace velmora::rt {
 
 namespace {
-void trace(const char* what, const char* why) { std::fprintf(stderr, "Platform: %s: %s\n", what, why); }
-
 int driverIndex(const char* name) {
     for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
         SDL_RendererInfo info;
@@ -37,7 +35,7 @@ SdlPlatform::~SdlPlatform() {
 bool SdlPlatform::init(const std::string& title, int width, int height) {
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            trace("video", SDL_GetError());
+            Trace::error("platform", "video: ", SDL_GetError());
             return false;
         }
         _initedVideo = true;
@@ -45,7 +43,7 @@ bool SdlPlatform::init(const std::string& title, int width, int height) {
     _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_OPENGL);
     if (!_window) {
-        trace("window", SDL_GetError());
+        Trace::error("platform", "window: ", SDL_GetError());
         return false;
     }
     const Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE;
@@ -53,12 +51,12 @@ bool SdlPlatform::init(const std::string& title, int width, int height) {
     const char* wanted = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     SDL_Renderer* r = SDL_CreateRenderer(_window, wanted && *wanted ? -1 : driverIndex("opengl"), flags);
     if (!r) {
-        trace("OpenGL renderer", SDL_GetError());
+        Trace::error("platform", "OpenGL renderer: ", SDL_GetError());
         r = SDL_CreateRenderer(_window, -1, flags);
     }
     if (!r) r = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
     if (!r) {
-        trace("renderer", SDL_GetError());
+        Trace::error("platform", "renderer: ", SDL_GetError());
         return false;
     }
     SDL_RendererInfo info;

@@ -1,8 +1,9 @@
 #include "runtime/sdl/SdlRenderer.h"
 
+#include "runtime/Trace.h"
+
 #include <SDL.h>
 
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -13,8 +14,6 @@ static_assert(offsetof(Vertex, r) == offsetof(SDL_Vertex, color));
 static_assert(offsetof(Vertex, u) == offsetof(SDL_Vertex, tex_coord));
 
 namespace {
-
-void trace(const char* what, const char* why) { std::fprintf(stderr, "Renderer: %s: %s\n", what, why); }
 
 SDL_BlendMode sdlBlend(DrawBlend b) {
     switch (b) {
@@ -128,12 +127,12 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createSoftware(int width, int height) 
     height = std::max(1, height);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
-        trace("surface", SDL_GetError());
+        Trace::warning("renderer", "surface: ", SDL_GetError());
         return nullptr;
     }
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
     if (!r) {
-        trace("software renderer", SDL_GetError());
+        Trace::warning("renderer", "software renderer: ", SDL_GetError());
         SDL_FreeSurface(surface);
         return nullptr;
     }
@@ -144,14 +143,14 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreenGl(int width, int heigh
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         if (!SDL_getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            trace("video", SDL_GetError());
+            Trace::warning("renderer", "video: ", SDL_GetError());
             return nullptr;
         }
     }
     SDL_Window* window = SDL_CreateWindow("offscreen", 0, 0, std::max(1, width), std::max(1, height),
                                           SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
     if (!window) {
-        trace("offscreen window", SDL_GetError());
+        Trace::warning("renderer", "offscreen window: ", SDL_GetError());
         return nullptr;
     }
     SDL_Renderer* r = nullptr;
@@ -164,7 +163,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreenGl(int width, int heigh
         if (r) break;
     }
     if (!r) {
-        trace("offscreen GL renderer", SDL_GetError());
+        Trace::warning("renderer", "offscreen GL renderer: ", SDL_GetError());
         SDL_DestroyWindow(window);
         return nullptr;
     }
@@ -174,7 +173,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreenGl(int width, int heigh
 std::unique_ptr<SdlRenderer> SdlRenderer::createHeadless(int width, int height, bool softwareOnly) {
     if (!softwareOnly) {
         if (auto gl = createOffscreenGl(width, height)) return gl;
-        trace("headless", "offscreen GL unavailable, using the software renderer");
+        Trace::info("renderer", "headless: offscreen GL unavailable, using the software renderer");
     }
     return createSoftware(width, height);
 }
@@ -217,13 +216,14 @@ SDL_Texture* SdlRenderer::textureFor(Texture& t) {
         e->texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
         if (!e->texture) {
             // Tried again only when the picture changes.
-            trace("texture upload", SDL_GetError());
+            Trace::warning("renderer", "texture upload: ", SDL_GetError());
             return nullptr;
         }
         e->w = img.width;
         e->h = img.height;
     }
-    if (SDL_UpdateTexture(e->texture, nullptr, img.pixels.data(), img.width * 4) != 0) trace("texture update", SDL_GetError());
+    if (SDL_UpdateTexture(e->texture, nullptr, img.pixels.data(), img.width * 4) != 0)
+        Trace::warning("renderer", "texture update: ", SDL_GetError());
     else t.releasePixels(); // the renderer holds its copy; a decodable picture is decoded again if asked
     return e->texture;
 }
@@ -274,7 +274,7 @@ void SdlRenderer::renderLayer(const LayerEntry& layer, LayerCache& c) {
     SDL_Texture* target =
         SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, layer.w, layer.h);
     if (!target) {
-        trace("layer target", SDL_GetError());
+        Trace::warning("renderer", "layer target: ", SDL_GetError());
         return;
     }
     SDL_Texture* previous = SDL_GetRenderTarget(_renderer);
@@ -288,7 +288,7 @@ void SdlRenderer::renderLayer(const LayerEntry& layer, LayerCache& c) {
         drawBatches(layer.content);
         ok = SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, img.pixels.data(), layer.w * 4) == 0;
     }
-    if (!ok) trace("layer", SDL_GetError());
+    if (!ok) Trace::warning("renderer", "layer: ", SDL_GetError());
     SDL_SetRenderTarget(_renderer, previous);
     SDL_DestroyTexture(target);
     if (!ok) return;
@@ -301,7 +301,7 @@ void SdlRenderer::renderLayer(const LayerEntry& layer, LayerCache& c) {
     if (!c.texture) {
         c.texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, layer.w, layer.h);
         if (!c.texture) {
-            trace("layer texture", SDL_GetError());
+            Trace::warning("renderer", "layer texture: ", SDL_GetError());
             return;
         }
         c.w = layer.w;
@@ -395,7 +395,7 @@ Image SdlRenderer::readPixels() {
     Image img(w, h);
     if (img.empty()) return img;
     if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, img.pixels.data(), w * 4) != 0) {
-        trace("read pixels", SDL_GetError());
+        Trace::warning("renderer", "read pixels: ", SDL_GetError());
         return Image(w, h);
     }
     return img;
@@ -408,7 +408,7 @@ Image SdlRenderer::renderToImage(const DrawList& list, int width, int height) {
     prepareLayers(list);
     SDL_Texture* target = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!target) {
-        trace("image target", SDL_GetError());
+        Trace::warning("renderer", "image target: ", SDL_GetError());
         endDraw();
         return img;
     }
@@ -417,9 +417,9 @@ Image SdlRenderer::renderToImage(const DrawList& list, int width, int height) {
         clear(0, 0);
         drawBatches(list);
         if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, img.pixels.data(), width * 4) != 0)
-            trace("read pixels", SDL_GetError());
+            Trace::warning("renderer", "read pixels: ", SDL_GetError());
     } else {
-        trace("image target", SDL_GetError());
+        Trace::warning("renderer", "image target: ", SDL_GetError());
     }
     SDL_SetRenderTarget(_renderer, previous);
     SDL_DestroyTexture(target);

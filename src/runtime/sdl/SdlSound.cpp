@@ -1,11 +1,11 @@
 #include "runtime/SoundLibrary.h"
+#include "runtime/Trace.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <climits>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <unordered_map>
@@ -40,7 +40,7 @@ public:
         if (!rw) return false;
         Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
         if (!chunk) {
-            std::fprintf(stderr, "SoundLibrary: %s: %s\n", name.c_str(), Mix_GetError());
+            Trace::warning("sound", name, ": ", Mix_GetError());
             return false;
         }
         auto it = _chunks.find(name);
@@ -59,7 +59,7 @@ public:
             SDL_RWops* rw = SDL_RWFromConstMem(stream->second.data(), static_cast<int>(stream->second.size()));
             _music = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
             if (!_music || Mix_PlayMusic(_music, loop ? -1 : 1) != 0) {
-                std::fprintf(stderr, "SoundLibrary: %s: %s\n", name.c_str(), Mix_GetError());
+                Trace::warning("sound", name, ": ", Mix_GetError());
                 stopMusic();
                 return false;
             }
@@ -140,11 +140,11 @@ std::unique_ptr<SoundBackend> openSdlSoundBackend() {
     const bool opened = openDevice();
     SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     if (opened) {
-        std::fprintf(stderr, "SoundLibrary: no audio device; the game runs silent\n");
+        Trace::warning("sound", "no audio device; the game runs silent");
         return std::make_unique<SdlSoundBackend>();
     }
-    std::fprintf(stderr, "SoundLibrary: no audio device, not even the dummy one (%s); running silently\n",
-                 SDL_GetError());
+    Trace::warning("sound", "no audio device, not even the dummy one (", SDL_GetError(),
+                   "); running silently");
     return nullptr;
 }
 

@@ -1,5 +1,7 @@
 #include "util/packageFormats/AssetLibrary.h"
 
+#include "runtime/Trace.h"
+
 #include <zip.h>
 
 #include <cstdio>
@@ -8,10 +10,6 @@
 namespace velmora {
 
 namespace {
-
-void trace(const std::string& what, const std::string& line) {
-    std::fprintf(stderr, "[packages] %s: %s\n", what.c_str(), line.c_str());
-}
 
 bool isPictureName(const std::string& name) {
     auto endsWith = [&](const char* suffix) {
@@ -56,7 +54,7 @@ std::optional<AssetLibrary> AssetLibrary::read(const std::uint8_t* data, std::si
         return std::nullopt;
     }
     if (static_cast<std::uint64_t>(count) > maxEntries)
-        trace(what, "more than " + std::to_string(maxEntries) + " entries, the rest skipped");
+        rt::Trace::warning("packages", what, ": more than ", maxEntries, " entries, the rest skipped");
     const zip_uint64_t limit = std::min<zip_uint64_t>(static_cast<zip_uint64_t>(count), maxEntries);
     std::size_t total = 0;
     std::vector<std::uint8_t> chunk(64 * 1024);
@@ -68,7 +66,8 @@ std::optional<AssetLibrary> AssetLibrary::read(const std::uint8_t* data, std::si
 
         std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen_index(archive.get(), i, 0));
         if (!file) {
-            trace(what, "cannot open entry " + name + ": " + zip_strerror(archive.get()));
+            rt::Trace::warning("packages", what, ": cannot open entry ", name, ": ",
+                               zip_strerror(archive.get()));
             continue;
         }
         // Grown as the bytes arrive, so a lying header allocates nothing it does not deliver.
@@ -77,14 +76,15 @@ std::optional<AssetLibrary> AssetLibrary::read(const std::uint8_t* data, std::si
         for (;;) {
             const zip_int64_t n = zip_fread(file.get(), chunk.data(), chunk.size());
             if (n < 0) {
-                trace(what, "cannot read entry " + name + ": " + zip_file_strerror(file.get()));
+                rt::Trace::warning("packages", what, ": cannot read entry ", name, ": ",
+                                   zip_file_strerror(file.get()));
                 ok = false;
                 break;
             }
             if (n == 0) break;
             if (bytes.size() + static_cast<std::size_t>(n) > maxEntrySize ||
                 total + bytes.size() + static_cast<std::size_t>(n) > maxTotalSize) {
-                trace(what, "entry " + name + " is too large, skipped");
+                rt::Trace::warning("packages", what, ": entry ", name, " is too large, skipped");
                 ok = false;
                 break;
             }

@@ -2,16 +2,13 @@
 
 #include "core/Configuration.h"
 #include "runtime/Files.h"
+#include "runtime/Trace.h"
 #include "util/Platform.h"
 #include "util/packageFormats/AssetLibrary.h"
-
-#include <cstdio>
 
 namespace velmora {
 
 namespace {
-
-void trace(const std::string& line) { std::fprintf(stderr, "[packages] %s\n", line.c_str()); }
 
 std::string assetText(const AssetId& id) {
     if (const auto* s = std::get_if<std::string>(&id)) return *s;
@@ -22,17 +19,17 @@ std::shared_ptr<SwfPackage::Library> readLibrary(const std::string& path) {
     auto library = std::make_shared<SwfPackage::Library>();
     const auto bytes = rt::Files::readBytes(path);
     if (!bytes) {
-        trace("cannot read asset library " + path);
+        rt::Trace::warning("packages", "cannot read asset library ", path);
         return nullptr;
     }
     std::string error;
     auto archive = AssetLibrary::read(bytes->data(), bytes->size(), error, path);
     if (!archive) {
-        trace("cannot open asset library " + path + ": " + error);
+        rt::Trace::warning("packages", "cannot open asset library ", path, ": ", error);
         return nullptr;
     }
     for (auto& [name, encoded] : archive->entries()) (*library)[name].encoded = std::move(encoded);
-    if (library->empty()) trace("asset library " + path + " holds no pictures");
+    if (library->empty()) rt::Trace::warning("packages", "asset library ", path, " holds no pictures");
     return library;
 }
 
@@ -71,7 +68,7 @@ void SwfPackage::load(const std::string& path) {
     _loader = readLibrary(path);
     if (_loader) {
         if (cache) swfRepositoryIOS()[path] = _loader;
-        if (Configuration::debugShowLoadMessages) std::fprintf(stderr, "Loaded %s\n", path.c_str());
+        if (Configuration::debugShowLoadMessages) rt::Trace::debug("packages", "Loaded ", path);
     } else {
         _loader = std::make_shared<Library>();
     }

@@ -1,17 +1,15 @@
 #include "util/packageFormats/VelmEscapePackage.h"
 
 #include "runtime/Files.h"
+#include "runtime/Trace.h"
 #include "util/packageFormats/MaskedBitmapData.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 namespace velmora {
 
 namespace {
-
-void trace(const std::string& line) { std::fprintf(stderr, "[packages] %s\n", line.c_str()); }
 
 std::uint32_t readU32(const std::uint8_t* p) {
     return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
@@ -77,7 +75,7 @@ void VelmEscapePackage::load(const std::string& path) {
     if (bytes) {
         assets = parse(bytes->data(), bytes->size());
     } else {
-        trace("cannot read image package " + path);
+        rt::Trace::warning("packages", "cannot read image package ", path);
     }
     if (bytes && assets.empty()) {
         complete();

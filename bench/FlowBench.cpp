@@ -1,4 +1,5 @@
 // Continuing level 1 from a stored replay of 1,000 records, against building the room fresh.
+#include "core/Configuration.h"
 #include "escapes/Actor.h"
 #include "escapes/Room.h"
 #include "game/GameMain.h"
@@ -6,6 +7,7 @@
 #include "runtime/App.h"
 #include "runtime/LocalStore.h"
 #include "runtime/Timers.h"
+#include "runtime/sdl/SdlRenderer.h"
 #include "save/Save.h"
 
 #include <benchmark/benchmark.h>
@@ -29,6 +31,13 @@ void freshPlatform() {
     clockMs = 0;
     rt::setNow(0);
     rt::App::instance().frame(0);
+}
+
+// The window the game opens, as the root view lays the rooms out for it.
+void gameScreen() {
+    Configuration::screenWidth = 1136;
+    Configuration::screenHeight = 720;
+    rt::App::instance().resize(1136, 720);
 }
 
 void advance(double ms) {
@@ -123,6 +132,7 @@ BENCHMARK(BM_BuildRoom1Fresh)->Unit(benchmark::kMillisecond);
 // built with the pictures, and put on the stage. Levels without a script or a package are skipped.
 void BM_BuildLevelWithItsPackage(benchmark::State& state) {
     freshPlatform();
+    gameScreen();
     GameMain::registerLevelScripts();
     const int level = static_cast<int>(state.range(0));
     if (!GameMain::doesRoomExist(level)) {
@@ -144,6 +154,75 @@ void BM_BuildLevelWithItsPackage(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BuildLevelWithItsPackage)->DenseRange(1, 15)->Unit(benchmark::kMillisecond);
+
+// A level's first frame on a window: its pictures decoded as they are first drawn, and uploaded.
+// The room is built and taken down outside the timing.
+void BM_FirstFrameOfLevel(benchmark::State& state) {
+    auto renderer = rt::SdlRenderer::createHeadless(1136, 720);
+    if (!renderer) {
+        state.SkipWithError("no renderer");
+        return;
+    }
+    freshPlatform();
+    gameScreen();
+    GameMain::registerLevelScripts();
+    const int level = static_cast<int>(state.range(0));
+    if (!GameMain::doesRoomExist(level)) {
+        state.SkipWithError("no level script");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        RoomPtr room;
+        GameMain::createRoom(level, [&room](RoomPtr made) { room = std::move(made); });
+        for (int frame = 0; !room && frame < 30; ++frame) advance(50);
+        if (!room) {
+            state.SkipWithError("the room factory delivered no room (no picture package?)");
+            break;
+        }
+        rt::App::instance().stage().addChild(room);
+        renderer->invalidate(); // the last level's frame may match the first one's signature
+        state.ResumeTiming();
+        renderer->renderStage(rt::App::instance().stage());
+        state.PauseTiming();
+        room->dispose();
+        rt::App::instance().stage().removeChild(room.get());
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstFrameOfLevel)->DenseRange(1, 15)->Unit(benchmark::kMillisecond)->Iterations(8);
+
+// A tap in level 1 as the player waits for it: the room's answer and, as the level flow does on every
+// change, the durable write of the whole replay. The view's transitions run outside the timing.
+void BM_TapWithItsStoreWrite(benchmark::State& state) {
+    BenchStore bench;
+    freshPlatform();
+    auto room = std::make_shared<Room1>(nullptr, 1);
+    rt::App::instance().stage().addChild(room);
+    room->addEventListener(Room::ROOM_CHANGED, [&room](rt::Event&) { Save::storeRoomReplay(1, room->replay()); });
+    advance(6000);
+    for (int i = 0; i < 2; ++i) {
+        room->actor()->simulateClick();
+        advance(6000);
+    }
+    const auto window = find(*room, "Room1Main", "window");
+    bool inWindow = false;
+    for (auto _ : state) {
+        const auto before = room->replay().size();
+        tap(inWindow ? room->backButton() : *window);
+        state.PauseTiming();
+        inWindow = !inWindow;
+        if (room->replay().size() == before) {
+            state.SkipWithError("the tap left no record");
+            break;
+        }
+        advance(1500);
+        state.ResumeTiming();
+    }
+    room->dispose();
+    rt::App::instance().stage().removeChild(room.get());
+}
+BENCHMARK(BM_TapWithItsStoreWrite)->Unit(benchmark::kMicrosecond)->Iterations(300)->Repetitions(5);
 
 // As the level flow continues a level: the replay read from the store, a fresh room on the stage,
 // the playback, and the one write of the whole replay when it ends.

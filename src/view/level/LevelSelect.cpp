@@ -248,6 +248,8 @@ void LevelSelect::startLevel(const std::shared_ptr<ViewManager>& viewManager, in
 void LevelSelect::showRoom(const std::shared_ptr<ViewManager>& viewManager, int level,
                            std::optional<ReplayData> save) {
     if (!viewManager) return;
+    // The fades and the load belong to no room: the room that finished is disposed halfway through.
+    rt::ScopeGuard unowned(0);
     if (level == GameMain::SPECIAL_ROOM) Save::setSecretRoomOpened(true);
     auto start = std::make_shared<LevelStart>();
     start->viewManager = viewManager;

@@ -65,4 +65,16 @@ std::string ScreenTaps::tap(Room& room, const std::string& step) {
     return "";
 }
 
+std::string ScreenTaps::tapOn(const rt::DisplayObject* object, const std::string& what) {
+    if (!object) return "there is no " + what;
+    if (!object->stage()) return what + " is not on the stage";
+    const rt::Rect b = (object->hitArea() ? *object->hitArea() : *object).getBounds(nullptr);
+    if (!(b.width > 0 && b.height > 0)) return what + " has no extent on the screen";
+    const rt::Point point{b.x + b.width / 2, b.y + b.height / 2};
+    rt::DisplayObject* hit = rt::hitTest(&rt::App::instance().stage(), point);
+    if (!within(hit, object)) return "the tap at " + at(point) + " lands on " + pathOf(hit) + ", not on " + what;
+    _platform.click(point.x, point.y);
+    return "";
+}
+
 } // namespace velmora::test

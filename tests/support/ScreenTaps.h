@@ -25,6 +25,9 @@ public:
 
     // Taps the step; empty on success, else why the tap failed (it missed, or nothing was recorded).
     std::string tap(Room& room, const std::string& step);
+    // Taps a menu button or any shown object at the centre of its hit area (or of itself); empty when
+    // the tap reached it, else what took it. Nothing is tapped then.
+    std::string tapOn(const rt::DisplayObject* object, const std::string& what);
 
 private:
     TestPlatform& _platform;

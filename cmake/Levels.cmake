@@ -22,7 +22,7 @@ file(CONFIGURE OUTPUT ${VELMORA_LEVEL_REGISTRY} CONTENT "// Generated from the l
 ${VELMORA_LEVEL_INCLUDES}
 namespace velmora {
 
-void GameMain::registerLevelScripts() {
+void GameMain::registerLevelScriptClasses() {
 ${VELMORA_LEVEL_REGISTRATIONS}}
 
 } // namespace velmora

@@ -3,6 +3,7 @@
 #include "core/Configuration.h"
 #include "runtime/Trace.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace velmora {
@@ -20,6 +21,19 @@ bool onDisplay(const rt::DisplayObject& object) {
 } // namespace
 
 Skin::~Skin() { detach(); }
+
+double Skin::calculateGeneralScale() {
+    return std::min(Configuration::screenWidth / 960.0, Configuration::screenHeight / 640.0);
+}
+
+double Skin::adsSizeNoScale() { return Configuration::reserveAdArea ? 100 : 0; }
+
+double Skin::calculateAdsSize() { return adsSizeNoScale() * calculateGeneralScale(); }
+
+double Skin::fullScreenWithAdsOffset(double scale) {
+    if (!Configuration::reserveAdArea) return 0;
+    return adsSizeNoScale() - (720 - (Configuration::screenHeight - calculateAdsSize()) / scale) * 0.5;
+}
 
 void Skin::registerHook(const std::string& pattern, Hook skinning) { _hooks[pattern] = std::move(skinning); }
 

@@ -28,6 +28,12 @@ public:
 
     rt::DisplayObject* root() const { return _root.lock().get(); }
 
+    // Screen measures shared by every skin and by the shell's own layout.
+    static double calculateGeneralScale();
+    static double adsSizeNoScale();
+    static double calculateAdsSize();
+    static double fullScreenWithAdsOffset(double scale);
+
 private:
     struct Hooked {
         std::weak_ptr<rt::DisplayObject> object;

@@ -246,6 +246,15 @@ rt::DisplayObjectPtr ExporterSupport::defaultFontRenderer(const std::string& tex
     return field;
 }
 
+rt::TexturePtr ExporterSupport::decodeBuiltin(const EmbeddedImage& color, const EmbeddedImage* mask) {
+    rt::Image image = rt::decodeImage(color.data, color.size, "built-in picture");
+    if (mask && mask->data) {
+        const rt::Image maskImage = rt::decodeImage(mask->data, mask->size, "built-in mask");
+        if (!maskImage.empty()) image = MaskedBitmapData(image.empty() ? nullptr : &image, maskImage);
+    }
+    return std::make_shared<rt::Texture>(std::move(image));
+}
+
 void ExporterSupport::dispose(IDocument& document) {
     rt::Sprite& view = document.view();
     const auto children = view.children();

@@ -2,6 +2,7 @@
 #include "export/EmbeddedImage.h"
 #include "export/IDocument.h"
 #include "export/objects/InteractiveSprite.h"
+#include "runtime/Texture.h"
 
 #include <functional>
 #include <map>
@@ -56,6 +57,9 @@ public:
     static void registerFont(const std::string& name, FontRenderer fontRenderer);
     static FontRenderer getFont(const std::string& font);
     static rt::DisplayObjectPtr defaultFontRenderer(const std::string& text, double width, double height);
+
+    // A built-in picture: the colour image, shaped by its mask when it has one.
+    static rt::TexturePtr decodeBuiltin(const EmbeddedImage& color, const EmbeddedImage* mask = nullptr);
 
     static void dispose(IDocument& document);
     static double pulseAnimation(const std::string& ease, double time, double min, double max, double speed,

@@ -6,6 +6,7 @@
 #include "game/GameSkin.h"
 #include "language/Language.h"
 #include "runtime/Trace.h"
+#include "save/Levels.h"
 #include "util/FileUtility.h"
 #include "util/Platform.h"
 #include "util/Publisher.h"
@@ -13,6 +14,14 @@
 namespace velmora {
 
 namespace {
+// The shell reaches the game through these; set as the program starts, as the cover sets the root view's.
+[[maybe_unused]] const bool shellSetUp = [] {
+    GameSetup::init = &GameMain::init;
+    GameSetup::makeSkin = [] { return std::make_shared<GameSkin>(); };
+    GameSetup::createRoom = &GameMain::createRoom;
+    return true;
+}();
+
 bool loadIfPresent(const std::string& name) {
     const std::string file = "Text/" + name + ".yaml";
     if (!Platform::fileExists(file)) {
@@ -38,6 +47,11 @@ void GameMain::init() {
     GameFonts::init();
     Configuration::init();
     Publisher::loadSettings();
+}
+
+void GameMain::registerLevelScripts() {
+    registerLevelScriptClasses();
+    Levels::setMaximumLevel(doesRoomExist(17) ? 18 : 15);
 }
 
 void GameMain::createRoom(int roomNumber, std::function<void(RoomPtr)> onRoomReady) {

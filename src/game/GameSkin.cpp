@@ -3,12 +3,12 @@
 #include "core/Configuration.h"
 #include "documents/Views/ShellPictures.h"
 #include "escapes/Inventory.h"
+#include "export/ExporterSupport.h"
 #include "export/objects/InteractiveSprite.h"
 #include "language/Language.h"
 #include "runtime/App.h"
 #include "runtime/TextField.h"
 #include "runtime/Timers.h"
-#include "util/packageFormats/MaskedBitmapData.h"
 
 #include <algorithm>
 #include <cmath>
@@ -79,41 +79,21 @@ void startPulse(rt::DisplayObject& object, bool onlyWhileShown) {
 
 } // namespace
 
-rt::TexturePtr GameSkin::decodeBuiltin(const EmbeddedImage& color, const EmbeddedImage* mask) {
-    rt::Image image = rt::decodeImage(color.data, color.size, "built-in picture");
-    if (mask && mask->data) {
-        const rt::Image maskImage = rt::decodeImage(mask->data, mask->size, "built-in mask");
-        if (!maskImage.empty()) image = MaskedBitmapData(image.empty() ? nullptr : &image, maskImage);
-    }
-    return std::make_shared<rt::Texture>(std::move(image));
-}
-
 const rt::TexturePtr& GameSkin::picture(Picture which) {
+    const auto decode = [](const EmbeddedImage& color, const EmbeddedImage& mask) {
+        return ExporterSupport::decodeBuiltin(color, &mask);
+    };
     static const std::map<Picture, rt::TexturePtr> pictures = {
-        {Picture::FocusPoint, decodeBuiltin(ShellPictures::focusPoint_embed, &ShellPictures::focusPoint_mask_embed)},
-        {Picture::BackButton, decodeBuiltin(ShellPictures::backButton_embed, &ShellPictures::backButton_mask_embed)},
+        {Picture::FocusPoint, decode(ShellPictures::focusPoint_embed, ShellPictures::focusPoint_mask_embed)},
+        {Picture::BackButton, decode(ShellPictures::backButton_embed, ShellPictures::backButton_mask_embed)},
         {Picture::DialogBackground,
-         decodeBuiltin(ShellPictures::dialogBackground_embed, &ShellPictures::dialogBackground_mask_embed)},
-        {Picture::ActorPortrait,
-         decodeBuiltin(ShellPictures::actorPortrait_embed, &ShellPictures::actorPortrait_mask_embed)},
+         decode(ShellPictures::dialogBackground_embed, ShellPictures::dialogBackground_mask_embed)},
+        {Picture::ActorPortrait, decode(ShellPictures::actorPortrait_embed, ShellPictures::actorPortrait_mask_embed)},
     };
     return pictures.at(which);
 }
 
 double GameSkin::pulse(double t) { return std::sin(5 * t) * 0.25 + 0.75; }
-
-double GameSkin::calculateGeneralScale() {
-    return std::min(Configuration::screenWidth / 960.0, Configuration::screenHeight / 640.0);
-}
-
-double GameSkin::adsSizeNoScale() { return Configuration::reserveAdArea ? 100 : 0; }
-
-double GameSkin::calculateAdsSize() { return adsSizeNoScale() * calculateGeneralScale(); }
-
-double GameSkin::fullScreenWithAdsOffset(double scale) {
-    if (!Configuration::reserveAdArea) return 0;
-    return adsSizeNoScale() - (720 - (Configuration::screenHeight - calculateAdsSize()) / scale) * 0.5;
-}
 
 void GameSkin::attachNewDisplayObject(const rt::DisplayObjectPtr& object, rt::Sprite& target, const std::string& name,
                                       bool smoothing, int location) {

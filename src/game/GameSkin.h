@@ -1,6 +1,5 @@
 #pragma once
 #include "escapes/Skin.h"
-#include "export/EmbeddedImage.h"
 #include "runtime/Texture.h"
 
 #include <memory>
@@ -19,11 +18,6 @@ public:
     // The smallest size a companion's line is set in to fit its box.
     static constexpr double MIN_DIALOG_FONT_SIZE = 14;
 
-    static double calculateGeneralScale();
-    static double adsSizeNoScale();
-    static double calculateAdsSize();
-    static double fullScreenWithAdsOffset(double scale);
-
     // Replaces the target's child of that name, so running a hook again leaves one picture.
     static void attachNewDisplayObject(const rt::DisplayObjectPtr& object, rt::Sprite& target, const std::string& name,
                                        bool smoothing = true, int location = -1);
@@ -32,8 +26,6 @@ public:
     static const rt::TexturePtr& picture(Picture which);
     // The pulse of markers and of the continue prompt at a clock time in seconds.
     static double pulse(double timeSeconds);
-    // A built-in picture: the colour image, shaped by its mask when it has one.
-    static rt::TexturePtr decodeBuiltin(const EmbeddedImage& color, const EmbeddedImage* mask = nullptr);
 
 private:
     static void skinSceneStack(rt::DisplayObject& object);

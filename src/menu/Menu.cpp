@@ -4,8 +4,9 @@
 #include "documents/Views/ShellPictures.h"
 #include "escapes/Actor.h"
 #include "escapes/Room.h"
-#include "game/GameMain.h"
-#include "game/GameSkin.h"
+#include "escapes/Skin.h"
+#include "export/ExporterSupport.h"
+#include "menu/GameSetup.h"
 #include "moreGames/GameIconManager.h"
 #include "runtime/App.h"
 #include "runtime/SoundLibrary.h"
@@ -28,7 +29,7 @@ namespace velmora {
 namespace {
 
 const rt::TexturePtr& menuBackground() {
-    static const rt::TexturePtr texture = GameSkin::decodeBuiltin(ShellPictures::menuBackground_embed);
+    static const rt::TexturePtr texture = ExporterSupport::decodeBuiltin(ShellPictures::menuBackground_embed);
     return texture;
 }
 
@@ -39,7 +40,7 @@ rt::KeyboardEvent* keyEvent(rt::Event& event) { return dynamic_cast<rt::Keyboard
 Menu::Menu() {
     rt::ScopeGuard guard(_scope.id());
     Publisher::specifics().goToFullscreen();
-    GameMain::init();
+    if (GameSetup::init) GameSetup::init();
 
     _viewGame = rt::make<rt::Sprite>();
     addChild(_viewGame);
@@ -147,12 +148,12 @@ void Menu::removeAllViews() {
 
 Menu::Layout Menu::computeLayout(double screenWidth, double screenHeight) {
     const double w = screenWidth;
-    const double h = screenHeight - GameSkin::calculateAdsSize();
+    const double h = screenHeight - Skin::calculateAdsSize();
     const double gameW = Configuration::gameWidth, gameH = Configuration::gameHeight;
     Layout layout;
     layout.scale = (w / h < gameW / gameH ? w / gameW : h / gameH) * LAYOUT_SCALE_FACTOR;
-    const double offset = GameSkin::fullScreenWithAdsOffset(layout.scale);
-    const double strip = GameSkin::adsSizeNoScale();
+    const double offset = Skin::fullScreenWithAdsOffset(layout.scale);
+    const double strip = Skin::adsSizeNoScale();
     layout.window = rt::Rect{(Configuration::contentWidthNoInventory - w / layout.scale) / 2,
                              (Configuration::contentHeight - h / layout.scale) / 2 - offset, w / layout.scale,
                              h / layout.scale + strip + offset};
@@ -169,7 +170,7 @@ void Menu::syncLayout(bool refreshValues) {
         Configuration::screenWidth = static_cast<int>(stage->stageWidth());
         Configuration::screenHeight = static_cast<int>(stage->stageHeight());
     }
-    if (Configuration::screenWidth <= 0 || Configuration::screenHeight - GameSkin::calculateAdsSize() <= 0) return;
+    if (Configuration::screenWidth <= 0 || Configuration::screenHeight - Skin::calculateAdsSize() <= 0) return;
 
     if (currentRoom)
         if (auto room = currentRoom(); room && room->skin()) room->skin()->refresh();
@@ -180,7 +181,7 @@ void Menu::syncLayout(bool refreshValues) {
 
     Publisher::ads().syncLayout();
 
-    const double strip = GameSkin::calculateAdsSize();
+    const double strip = Skin::calculateAdsSize();
     _adsOverlay->resize(0, Configuration::screenHeight - strip, Configuration::screenWidth, strip);
 }
 
@@ -207,7 +208,7 @@ std::shared_ptr<Actor> Menu::showActor(const std::string& text) {
     actor->deliverLine(text, false);
 
     struct Dressing {
-        std::shared_ptr<GameSkin> skin = std::make_shared<GameSkin>();
+        std::shared_ptr<Skin> skin = GameSetup::makeSkin ? GameSetup::makeSkin() : std::make_shared<Skin>();
         int lastWidth = -1, lastHeight = -1;
         rt::ListenerId frame = 0;
     };
@@ -224,11 +225,11 @@ std::shared_ptr<Actor> Menu::showActor(const std::string& text) {
         dressing->skin->refresh();
         a->setScale(1);
         const double w = Configuration::screenWidth;
-        const double h = Configuration::screenHeight - GameSkin::calculateAdsSize();
+        const double h = Configuration::screenHeight - Skin::calculateAdsSize();
         const double s = std::min(w / Configuration::gameWidth, h / Configuration::gameHeight);
         const rt::Point corner = a->parent()->globalToLocal({w, static_cast<double>(Configuration::screenHeight)});
         a->setX(corner.x - Configuration::actorWidth);
-        a->setY(corner.y - Configuration::actorHeight - (s > 0 ? GameSkin::calculateAdsSize() / s : 0));
+        a->setY(corner.y - Configuration::actorHeight - (s > 0 ? Skin::calculateAdsSize() / s : 0));
     };
 
     actor->addEventListener(rt::events::ADDED_TO_STAGE, [weak, dressing, synchronise](rt::Event& e) {

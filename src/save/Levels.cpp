@@ -1,7 +1,5 @@
 #include "save/Levels.h"
 
-#include "game/GameMain.h"
-
 #include <cstdint>
 
 namespace velmora {
@@ -22,8 +20,6 @@ bool readInt(const nlohmann::ordered_json& value, std::int64_t& out) {
     return true;
 }
 } // namespace
-
-int Levels::maximumLevel() { return GameMain::doesRoomExist(17) ? 18 : 15; }
 
 Levels::Levels(int count, int shift)
     : _count(count < 0 ? 0 : count), _shift(shift), _available(_count, false), _finished(_count, false) {}

@@ -10,8 +10,10 @@ namespace velmora {
 class Levels {
 public:
     static constexpr int levelsPerPage = 3;
-    // 18 when a level script for level 17 exists, else 15; looked up at every read.
-    static int maximumLevel();
+    // 18 when a level script for level 17 exists, else 15: the game's set-up gives it once the level
+    // scripts are in the room factory.
+    static int maximumLevel() { return _maximumLevel; }
+    static void setMaximumLevel(int level) { _maximumLevel = level; }
     static int maximumPages() { return maximumLevel() / levelsPerPage; }
 
     Levels(int count, int shift);
@@ -30,6 +32,8 @@ public:
     std::vector<std::string> deserialize(const nlohmann::ordered_json& data);
 
 private:
+    static inline int _maximumLevel = 15;
+
     int _count;
     int _shift;
     std::vector<bool> _available;

@@ -2,7 +2,7 @@
 
 #include "core/Configuration.h"
 #include "documents/Menu/DiamondDoorScreen.h"
-#include "game/GameMain.h"
+#include "menu/GameSetup.h"
 #include "menu/Menu.h"
 #include "runtime/SoundLibrary.h"
 #include "save/Save.h"
@@ -35,7 +35,7 @@ void SecretRoom::syncSockets() {
         s.diamondCollection[i]->setVisible(true);
 }
 
-void SecretRoom::openDoorTapped() { LevelSelect::startLevel(shared_from_this(), GameMain::SPECIAL_ROOM); }
+void SecretRoom::openDoorTapped() { LevelSelect::startLevel(shared_from_this(), GameSetup::SPECIAL_ROOM); }
 
 void SecretRoom::closedDoorTapped() {
     auto gift = std::make_shared<GiftDiamonds>(menu());

@@ -4,7 +4,7 @@
 #include "documents/Menu/LevelSelectScreen.h"
 #include "escapes/DiamondFoundEvent.h"
 #include "escapes/Room.h"
-#include "game/GameMain.h"
+#include "menu/GameSetup.h"
 #include "menu/Menu.h"
 #include "runtime/Tweens.h"
 #include "save/Levels.h"
@@ -250,7 +250,7 @@ void LevelSelect::showRoom(const std::shared_ptr<ViewManager>& viewManager, int 
     if (!viewManager) return;
     // The fades and the load belong to no room: the room that finished is disposed halfway through.
     rt::ScopeGuard unowned(0);
-    if (level == GameMain::SPECIAL_ROOM) Save::setSecretRoomOpened(true);
+    if (level == GameSetup::SPECIAL_ROOM) Save::setSecretRoomOpened(true);
     auto start = std::make_shared<LevelStart>();
     start->viewManager = viewManager;
     start->level = level;
@@ -268,7 +268,8 @@ void LevelSelect::showRoom(const std::shared_ptr<ViewManager>& viewManager, int 
             clearCurrentRoom();
             Utility::runGC();
         }
-        GameMain::createRoom(start->level, [start](std::shared_ptr<Room> room) { roomLoaded(start, room); });
+        if (GameSetup::createRoom)
+            GameSetup::createRoom(start->level, [start](std::shared_ptr<Room> room) { roomLoaded(start, room); });
     };
     rt::Tweens::to(start->quad, BLACK_FADE, {{"alpha", 1}}, fadeIn);
 }

@@ -2,7 +2,7 @@
 
 #include "core/Configuration.h"
 #include "documents/Menu/WalkthroughVideoScreen.h"
-#include "game/GameSkin.h"
+#include "escapes/Skin.h"
 #include "menu/Menu.h"
 #include "util/Platform.h"
 #include "util/Publisher.h"
@@ -104,7 +104,7 @@ void WalkthroughVideo::handleResizing() {
     const double visibleHeight = window ? window->height : Configuration::gameHeight;
     screen->closeButton->setX(_originalCloseButtonX + (visibleWidth - Configuration::gameWidth) * 0.5);
     screen->closeButton->setY(_originalCloseButtonY -
-                               (visibleHeight - Configuration::gameHeight - GameSkin::adsSizeNoScale()) * 0.5);
+                               (visibleHeight - Configuration::gameHeight - Skin::adsSizeNoScale()) * 0.5);
 }
 
 } // namespace velmora

@@ -7,7 +7,7 @@
 #include "runtime/Tweens.h"
 #include "util/Platform.h"
 #include "util/Utility.h"
-#include "moreGames/MoreGames.h"
+#include "view/MoreGames.h"
 #include "view/level/LevelSelect.h"
 #include "view/options/Bonus.h"
 #include "view/options/MenuOptions.h"

@@ -5,8 +5,8 @@
 #include "language/Language.h"
 #include "menu/Menu.h"
 #include "save/Save.h"
-#include "moreGames/MoreGames.h"
 #include "view/Cover.h"
+#include "view/MoreGames.h"
 #include "view/SecretRoom.h"
 
 namespace velmora {

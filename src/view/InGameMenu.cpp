@@ -7,8 +7,8 @@
 #include "util/Platform.h"
 #include "util/Utility.h"
 #include "view/DiamondsTease.h"
+#include "view/MoreGames.h"
 #include "view/SecretRoom.h"
-#include "moreGames/MoreGames.h"
 #include "view/Watch.h"
 #include "view/options/InGameOptions.h"
 

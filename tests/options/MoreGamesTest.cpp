@@ -2,7 +2,7 @@
 #include "documents/Menu/MoreGamesScreen.h"
 #include "moreGames/GameIcon.h"
 #include "moreGames/GameIconManager.h"
-#include "moreGames/MoreGames.h"
+#include "view/MoreGames.h"
 #include "options/OptionsFixture.h"
 #include "runtime/Texture.h"
 

@@ -18,11 +18,11 @@
 #include "view/Finish.h"
 #include "view/InGameMenu.h"
 #include "view/LoadSave.h"
+#include "view/MoreGames.h"
 #include "view/Rate.h"
 #include "view/SecretRoom.h"
 #include "view/level/LevelButton.h"
 #include "view/level/LevelDebug.h"
-#include "moreGames/MoreGames.h"
 #include "view/options/Bonus.h"
 
 namespace velmora {

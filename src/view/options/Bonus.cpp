@@ -2,12 +2,12 @@
 
 #include "documents/Menu/BonusScreen.h"
 #include "menu/Menu.h"
-#include "moreGames/MoreGames.h"
 #include "save/Save.h"
 #include "util/Platform.h"
 #include "util/Publisher.h"
 #include "view/Cover.h"
 #include "view/DiamondsTease.h"
+#include "view/MoreGames.h"
 #include "view/SecretRoom.h"
 #include "view/level/LevelSelect.h"
 #include "view/walkthroughs/Walkthroughs.h"

@@ -2,10 +2,10 @@
 
 #include "documents/Menu/WalkthroughsScreen.h"
 #include "menu/Menu.h"
-#include "moreGames/MoreGames.h"
 #include "save/Levels.h"
 #include "save/Save.h"
 #include "util/Platform.h"
+#include "view/MoreGames.h"
 #include "view/level/LevelButton.h"
 #include "view/options/Bonus.h"
 #include "view/walkthroughs/WalkthroughVideo.h"

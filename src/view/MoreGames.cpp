@@ -1,4 +1,4 @@
-#include "moreGames/MoreGames.h"
+#include "view/MoreGames.h"
 
 #include "documents/Menu/MoreGamesScreen.h"
 #include "menu/Menu.h"

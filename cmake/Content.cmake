@@ -84,6 +84,7 @@ add_custom_command(
   VERBATIM)
 add_custom_target(velmora_content DEPENDS ${VELMORA_DOCUMENT_SOURCES} ${VELMORA_PACKAGES} ${VELMORA_CATALOGUE})
 
+# Scene documents and sound sets use the scene-document runtime and nothing above it.
 target_sources(velmora_foundation PRIVATE ${VELMORA_DOCUMENT_SOURCES})
 add_dependencies(velmora_foundation velmora_content)
 

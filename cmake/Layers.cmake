@@ -38,3 +38,16 @@ function(velmora_layer name)
   target_include_directories(velmora_${name} PUBLIC ${headers})
   target_link_libraries(velmora_${name} PUBLIC ${L_LINKS})
 endfunction()
+
+# A test that the header above stays out of a layer's reach: its include must not be found.
+function(velmora_layer_probe name header)
+  string(MAKE_C_IDENTIFIER "${header}" id)
+  set(probe ${CMAKE_CURRENT_BINARY_DIR}/layer-probes/${name}-${id}.cpp)
+  file(CONFIGURE OUTPUT ${probe} CONTENT "#include \"${header}\"\n")
+  add_test(NAME layers.${name}-cannot-include-${header}
+    COMMAND ${CMAKE_CXX_COMPILER} -fsyntax-only
+      "-I$<JOIN:$<TARGET_PROPERTY:velmora_${name},INCLUDE_DIRECTORIES>,;-I>" ${probe}
+    COMMAND_EXPAND_LISTS)
+  set_tests_properties(layers.${name}-cannot-include-${header} PROPERTIES
+    PASS_REGULAR_EXPRESSION "${header}'?:? (No such file|file not found)")
+endfunction()

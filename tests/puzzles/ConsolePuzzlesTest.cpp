@@ -1,4 +1,4 @@
-#include "puzzles/PuzzleRoom.h"
+#include "puzzles/PuzzleFixture.h"
 #include "runtime/App.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +9,8 @@ namespace {
 using velmora::puzzles::tappable;
 
 // Three keys, two slots; the code is key 2 then key 3.
-PuzzleRoom::Build consoleBuild(bool withButtons) {
-    return [withButtons](PuzzleRoom& r) {
+ScriptedRoom::Script consoleBuild(bool withButtons) {
+    return [withButtons](ScriptedRoom& r) {
         auto keys = r.row("key", 3);
         std::vector<Room::Sprites> display{r.row("a", 3, false, {false, true, false}),
                                            r.row("b", 3, false, {false, false, true})};
@@ -77,7 +77,7 @@ TEST(PuzzleConsole, OkCancelAndBackspace) {
     EXPECT_EQ(f.room->completions, 1);
     EXPECT_FALSE(tappable(*f.get("ok")));
     EXPECT_FALSE(tappable(*f.get("cancel")));
-    expectSameAfterReplay(f, makePuzzleRoom(1, consoleBuild(true)));
+    expectSameAfterReplay(f, scriptedRooms(1, consoleBuild(true), false));
 }
 
 TEST(PuzzleConsole, RoundTripWithTapsWhileLocked) {
@@ -88,12 +88,12 @@ TEST(PuzzleConsole, RoundTripWithTapsWhileLocked) {
     f.harness.settle();
     EXPECT_TRUE(f.shown("a2"));
     EXPECT_FALSE(f.shown("b3"));
-    expectSameAfterReplay(f, makePuzzleRoom(1, consoleBuild(false)));
+    expectSameAfterReplay(f, scriptedRooms(1, consoleBuild(false), false));
 }
 
 // Three sources and destinations; the right wiring joins 1-1 and 2-2 and leaves 3 unwired.
-PuzzleRoom::Build wiringBuild(Room::Predicate gate = {}) {
-    return [gate](PuzzleRoom& r) {
+ScriptedRoom::Script wiringBuild(Room::Predicate gate = {}) {
+    return [gate](ScriptedRoom& r) {
         auto sources = r.row("s", 3);
         auto destinations = r.row("d", 3);
         std::vector<Room::Sprites> wires;
@@ -146,7 +146,7 @@ TEST(PuzzleWiring, SolvesOnlyAfterAPairOfTaps) {
     EXPECT_EQ(f.room->completions, 1);
     EXPECT_FALSE(tappable(*f.get("s1")));
     EXPECT_FALSE(tappable(*f.get("d3")));
-    expectSameAfterReplay(f, makePuzzleRoom(1, wiringBuild()));
+    expectSameAfterReplay(f, scriptedRooms(1, wiringBuild(), false));
 }
 
 // The debug solver taps its way from a wrong wiring with an end selected to the right one.
@@ -167,14 +167,14 @@ TEST(PuzzleWiring, DebugSolverWiresThePanelUnlessTheGateRefuses) {
         for (int d = 1; d <= 3; ++d)
             EXPECT_EQ(f.shown("w" + std::to_string(s) + std::to_string(d)), s == d && s < 3) << s << d;
     EXPECT_FALSE(f.shown("marker"));
-    expectSameAfterReplay(f, makePuzzleRoom(1, wiringBuild([] { return true; })));
+    expectSameAfterReplay(f, scriptedRooms(1, wiringBuild([] { return true; }), false));
 }
 
 // The debug solver types by taps, so the replay holds its solution and plays it back. A display
 // without cancel or backspace can only be solved from empty.
 TEST(PuzzleConsole, DebugSolverTypesTheCodeByTaps) {
     DebugRuntime debug;
-    const std::vector<std::tuple<PuzzleRoom::Build, std::vector<std::string>, std::string>> cases = {
+    const std::vector<std::tuple<ScriptedRoom::Script, std::vector<std::string>, std::string>> cases = {
         {consoleBuild(true), {"key1"}, "key1"}, {consoleBuild(false), {}, "key1"}};
     for (const auto& [build, wrongStart, solver] : cases) {
         PuzzleFixture f(1, build);
@@ -182,7 +182,7 @@ TEST(PuzzleConsole, DebugSolverTypesTheCodeByTaps) {
         debugSolve(f, solver);
         f.harness.settle();
         EXPECT_EQ(f.room->completions, 1) << solver;
-        expectSameAfterReplay(f, makePuzzleRoom(1, build));
+        expectSameAfterReplay(f, scriptedRooms(1, build, false));
     }
 }
 

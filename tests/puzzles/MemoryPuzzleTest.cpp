@@ -1,5 +1,5 @@
 #include "escapes/puzzles/Series.h"
-#include "puzzles/PuzzleRoom.h"
+#include "puzzles/PuzzleFixture.h"
 #include "runtime/App.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +10,8 @@ namespace {
 using velmora::puzzles::tappable;
 
 // Each card is a tap target with a back face (shown) and a front face (hidden).
-PuzzleRoom::Build memoryBuild(int pairs, bool hard) {
-    return [pairs, hard](PuzzleRoom& r) {
+ScriptedRoom::Script memoryBuild(int pairs, bool hard) {
+    return [pairs, hard](ScriptedRoom& r) {
         Room::Sprites cardsX, cardsY;
         std::vector<Room::Sprites> facesX, facesY;
         for (const char* set : {"x", "y"}) {
@@ -30,8 +30,8 @@ PuzzleRoom::Build memoryBuild(int pairs, bool hard) {
 bool open(PuzzleFixture& f, const std::string& card) { return f.shown("front_" + card) && !f.shown("back_" + card); }
 
 TEST(PuzzleSeries, StepsAndSelection) {
-    PuzzleFixture f(1, [](PuzzleRoom&) {});
-    PuzzleRoom& r = *f.room;
+    PuzzleFixture f(1, [](ScriptedRoom&) {});
+    ScriptedRoom& r = *f.room;
     auto a = r.one("a", false), b = r.one("b", false), c = r.one("c", false, true);
 
     Series none("S", {a, b, c});
@@ -51,8 +51,8 @@ TEST(PuzzleSeries, StepsAndSelection) {
     r.messages.clear();
     stop.next(r); // at its end: hides and shows the same object, no step message
     EXPECT_EQ(stop.index(), 2);
-    EXPECT_TRUE(r.said("PuzzleMain.c.hide"));
-    EXPECT_TRUE(r.said("PuzzleMain.c.show"));
+    EXPECT_TRUE(r.said("ScriptMain.c.hide"));
+    EXPECT_TRUE(r.said("ScriptMain.c.show"));
     EXPECT_FALSE(r.said("T.next"));
 
     auto outsider = r.one("outsider");
@@ -64,15 +64,15 @@ TEST(PuzzleSeries, StepsAndSelection) {
 }
 
 TEST(PuzzleSeries, CardWithBothFacesShown) {
-    PuzzleFixture f(1, [](PuzzleRoom&) {});
-    PuzzleRoom& r = *f.room;
+    PuzzleFixture f(1, [](ScriptedRoom&) {});
+    ScriptedRoom& r = *f.room;
     auto top = r.one("top"), under = r.one("under");
     Series card("Memory", {top, under});
     r.messages.clear();
     card.next(r);
     EXPECT_FALSE(top->enabled());
     EXPECT_TRUE(under->enabled());
-    EXPECT_FALSE(r.said("PuzzleMain.under.show"));
+    EXPECT_FALSE(r.said("ScriptMain.under.show"));
     card.previous(r);
     EXPECT_TRUE(top->enabled());
     EXPECT_FALSE(under->enabled());
@@ -128,7 +128,7 @@ TEST(PuzzleMemory, HardModeTurnsBackFoundPairs) {
     }
     f.taps({"cx3", "cy3", "cx1", "cy1", "cx2", "cy2"});
     EXPECT_EQ(f.room->completions, 1);
-    expectSameAfterReplay(f, makePuzzleRoom(1, memoryBuild(3, true)));
+    expectSameAfterReplay(f, scriptedRooms(1, memoryBuild(3, true), false));
 }
 
 TEST(PuzzleMemory, TapDuringTurnBackLeavesNoRecord) {
@@ -137,7 +137,7 @@ TEST(PuzzleMemory, TapDuringTurnBackLeavesNoRecord) {
     const int records = f.room->recordCount();
     f.room->messages.clear();
     f.tap("cx2");
-    EXPECT_TRUE(f.room->said("PuzzleMain.cx2.used.emptyHanded"));
+    EXPECT_TRUE(f.room->said("ScriptMain.cx2.used.emptyHanded"));
     EXPECT_FALSE(open(f, "cx2"));
     EXPECT_EQ(f.room->recordCount(), records);
 }
@@ -150,16 +150,16 @@ TEST(PuzzleMemory, RoundTripWithTapsDuringTurnBack) {
     f.harness.settle();
     EXPECT_TRUE(open(f, "cy2"));
     EXPECT_FALSE(open(f, "cx2"));
-    expectSameAfterReplay(f, makePuzzleRoom(1, memoryBuild(2, false)));
+    expectSameAfterReplay(f, scriptedRooms(1, memoryBuild(2, false), false));
 }
 
 TEST(PuzzleMemory, RoundTrip) {
     TestPlatform platform;
     ReplayHarness harness(platform);
-    auto trip = harness.roundTrip(makePuzzleRoom(1, memoryBuild(2, false)),
+    auto trip = harness.roundTrip(scriptedRooms(1, memoryBuild(2, false), false),
                                   mainSteps({"cx1", "cy1", "cx2", "cy2"}));
     EXPECT_EQ(trip.liveDigest, trip.replayedDigest);
-    EXPECT_EQ(asPuzzle(trip.replayed).completions, 1);
+    EXPECT_EQ(asScripted(trip.replayed).completions, 1);
     trip.live->dispose();
     trip.replayed->dispose();
 }
@@ -167,11 +167,11 @@ TEST(PuzzleMemory, RoundTrip) {
 TEST(PuzzleMemory, DebugSolverSolvesEveryPair) {
     TestPlatform platform;
     rt::App::instance().debugRuntime = true;
-    auto room = std::make_shared<PuzzleRoom>(1, memoryBuild(3, false));
+    auto room = std::make_shared<ScriptedRoom>(1, false, memoryBuild(3, false));
     rt::App::instance().debugRuntime = false;
     platform.stage().addChild(room);
     rt::Event right(rt::events::RIGHT_CLICK);
-    ReplayHarness::find(*room, "PuzzleMain.cx2")->dispatchEvent(right);
+    ReplayHarness::find(*room, "ScriptMain.cx2")->dispatchEvent(right);
     EXPECT_EQ(room->completions, 1);
     room->dispose();
 }

@@ -1,4 +1,4 @@
-#include "puzzles/PuzzleRoom.h"
+#include "puzzles/PuzzleFixture.h"
 #include "util/Assert.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@ namespace {
 using velmora::puzzles::tappable;
 
 TEST(PuzzlePieces, ListLayersCycle) {
-    auto build = [](PuzzleRoom& r) { r.actionListLayers(r.row("layer", 3), r.one("area")); };
+    auto build = [](ScriptedRoom& r) { r.actionListLayers(r.row("layer", 3), r.one("area")); };
     PuzzleFixture f(1, build);
     f.tap("area");
     EXPECT_FALSE(f.shown("layer1"));
@@ -18,11 +18,11 @@ TEST(PuzzlePieces, ListLayersCycle) {
     EXPECT_TRUE(f.shown("layer3"));
     f.tap("area"); // would leave the stack empty: all three again
     for (const char* layer : {"layer1", "layer2", "layer3"}) EXPECT_TRUE(f.shown(layer)) << layer;
-    expectSameAfterReplay(f, makePuzzleRoom(1, build));
+    expectSameAfterReplay(f, scriptedRooms(1, build, false));
 }
 
 TEST(PuzzlePieces, ExpandShowsPiecesThenHidesTheTarget) {
-    auto build = [](PuzzleRoom& r) { r.actionExpand(r.one("target"), r.row("piece", 2, false), {}, r.complete()); };
+    auto build = [](ScriptedRoom& r) { r.actionExpand(r.one("target"), r.row("piece", 2, false), {}, r.complete()); };
     PuzzleFixture f(1, build);
     f.tap("target");
     EXPECT_TRUE(f.shown("piece1"));
@@ -31,18 +31,18 @@ TEST(PuzzlePieces, ExpandShowsPiecesThenHidesTheTarget) {
     EXPECT_TRUE(f.shown("piece2"));
     EXPECT_FALSE(f.shown("target"));
     EXPECT_EQ(f.room->completions, 1);
-    expectSameAfterReplay(f, makePuzzleRoom(1, build));
+    expectSameAfterReplay(f, scriptedRooms(1, build, false));
 }
 
 TEST(PuzzlePieces, SpotTheDifference) {
-    auto build = [](PuzzleRoom& r) { r.actionSpotDifference(r.row("spot", 2), r.row("mark", 2, false), {}, r.complete()); };
+    auto build = [](ScriptedRoom& r) { r.actionSpotDifference(r.row("spot", 2), r.row("mark", 2, false), {}, r.complete()); };
     PuzzleFixture f(1, build);
     f.tap("spot2");
     EXPECT_TRUE(f.shown("mark2"));
     EXPECT_EQ(f.room->completions, 0);
     f.tap("spot1");
     EXPECT_EQ(f.room->completions, 1);
-    expectSameAfterReplay(f, makePuzzleRoom(1, build));
+    expectSameAfterReplay(f, scriptedRooms(1, build, false));
 
     try {
         f.room->actionSpotDifference(f.room->row("x", 2), f.room->row("y", 1));
@@ -53,8 +53,8 @@ TEST(PuzzlePieces, SpotTheDifference) {
 }
 
 // Two spots, two items; item k on spot k is right.
-PuzzleRoom::Build exchangeBuild() {
-    return [](PuzzleRoom& r) {
+ScriptedRoom::Script exchangeBuild() {
+    return [](ScriptedRoom& r) {
         auto item1 = r.items->quad("item1", 0, 0, 80, 60);
         auto item2 = r.items->quad("item2", 0, 0, 80, 60);
         auto stray = r.items->quad("stray", 0, 0, 80, 60);
@@ -70,13 +70,13 @@ TEST(PuzzlePieces, ExchangePlacesAndGivesBackItems) {
     auto& inventory = *f.room->inventory();
     f.tap("spot1"); // empty-handed: nothing placed
     EXPECT_FALSE(f.shown("on1_1"));
-    f.harness.tap(*f.room, "PuzzleItems.stray");
+    f.harness.tap(*f.room, "ScriptItems.stray");
     f.tap("spot1"); // not one of the puzzle's items
     EXPECT_FALSE(f.shown("on1_1"));
     EXPECT_FALSE(f.shown("on1_2"));
-    f.harness.tap(*f.room, "PuzzleItems.stray");
+    f.harness.tap(*f.room, "ScriptItems.stray");
 
-    f.harness.tap(*f.room, "PuzzleItems.item1");
+    f.harness.tap(*f.room, "ScriptItems.item1");
     f.tap("spot2");
     EXPECT_TRUE(f.shown("on2_1"));
     EXPECT_FALSE(inventory.hasItem(f.room->items->allObjects()[0]));
@@ -84,19 +84,19 @@ TEST(PuzzlePieces, ExchangePlacesAndGivesBackItems) {
     EXPECT_FALSE(f.shown("on2_1"));
     EXPECT_EQ(inventory.items().back()->name(), "item1");
 
-    f.harness.tap(*f.room, "PuzzleItems.item1");
+    f.harness.tap(*f.room, "ScriptItems.item1");
     f.tap("spot1");
-    f.harness.tap(*f.room, "PuzzleItems.item2");
+    f.harness.tap(*f.room, "ScriptItems.item2");
     f.tap("spot2");
     EXPECT_EQ(f.room->completions, 1);
     f.tap("spot2"); // solved: refused
     EXPECT_TRUE(f.shown("on2_2"));
-    expectSameAfterReplay(f, makePuzzleRoom(1, exchangeBuild()));
+    expectSameAfterReplay(f, scriptedRooms(1, exchangeBuild(), false));
 }
 
 // Loose parts A, B, C; the pile parts are the first children of the document.
-PuzzleRoom::Build pileBuild() {
-    return [](PuzzleRoom& r) {
+ScriptedRoom::Script pileBuild() {
+    return [](ScriptedRoom& r) {
         Room::Sprites onPile{r.one("pileA", false), r.one("pileB", false), r.one("pileC", false)};
         Room::Sprites loose{r.one("looseA"), r.one("looseB"), r.one("looseC")};
         r.actionPile(loose, onPile, r.one("pile"), r.one("marker", false), {}, r.complete());
@@ -132,14 +132,14 @@ TEST(PuzzlePieces, PileTakesPartsInReverseOrder) {
     EXPECT_EQ(pileOrder(f), "CBA");
     EXPECT_EQ(f.room->completions, 1);
     EXPECT_FALSE(tappable(*f.get("pile")));
-    expectSameAfterReplay(f, makePuzzleRoom(1, pileBuild()));
+    expectSameAfterReplay(f, scriptedRooms(1, pileBuild(), false));
 }
 
 // The debug solvers work by taps, so the replay holds their solution and plays it back.
 TEST(PuzzlePieces, DebugSolversOfExpandAndPileWorkByTaps) {
     DebugRuntime debug;
-    auto expand = [](PuzzleRoom& r) { r.actionExpand(r.one("target"), r.row("piece", 3, false), {}, r.complete()); };
-    const std::vector<std::tuple<PuzzleRoom::Build, std::vector<std::string>, std::string>> cases = {
+    auto expand = [](ScriptedRoom& r) { r.actionExpand(r.one("target"), r.row("piece", 3, false), {}, r.complete()); };
+    const std::vector<std::tuple<ScriptedRoom::Script, std::vector<std::string>, std::string>> cases = {
         {expand, {"target"}, "target"}, {pileBuild(), {"looseB", "pile", "looseA"}, "pile"}};
     for (const auto& [build, start, solver] : cases) {
         PuzzleFixture f(1, build);
@@ -147,13 +147,13 @@ TEST(PuzzlePieces, DebugSolversOfExpandAndPileWorkByTaps) {
         debugSolve(f, solver);
         f.harness.settle();
         EXPECT_EQ(f.room->completions, 1) << solver;
-        expectSameAfterReplay(f, makePuzzleRoom(1, build));
+        expectSameAfterReplay(f, scriptedRooms(1, build, false));
     }
 }
 
 // Pieces 1 and 2 with spots 1 and 2; piece k on spot k is right.
-PuzzleRoom::Build putBackBuild() {
-    return [](PuzzleRoom& r) {
+ScriptedRoom::Script putBackBuild() {
+    return [](ScriptedRoom& r) {
         auto pieces = r.row("piece", 2);
         auto spots = r.row("spot", 2);
         std::vector<Room::Sprites> placed{r.row("at1_", 2, false, {true, false}), r.row("at2_", 2, false, {false, true})};
@@ -175,12 +175,12 @@ TEST(PuzzlePieces, PutBackWrongLayoutResetsEverything) {
     EXPECT_EQ(f.room->completions, 1);
     EXPECT_FALSE(tappable(*f.get("piece1")));
     EXPECT_FALSE(tappable(*f.get("spot1")));
-    expectSameAfterReplay(f, makePuzzleRoom(1, putBackBuild()));
+    expectSameAfterReplay(f, scriptedRooms(1, putBackBuild(), false));
 }
 
 // Three pieces on one spot; the right order is piece 2, piece 1, piece 3.
-PuzzleRoom::Build sequenceBuild() {
-    return [](PuzzleRoom& r) {
+ScriptedRoom::Script sequenceBuild() {
+    return [](ScriptedRoom& r) {
         auto pieces = r.row("piece", 3);
         std::vector<Room::Sprites> placed{r.row("first", 3, false, {false, true, false}),
                                           r.row("second", 3, false, {true, false, false}),
@@ -201,7 +201,7 @@ TEST(PuzzlePieces, PutSequenceChecksTheOrder) {
     f.taps({"piece2", "spot", "piece1", "spot", "piece3", "spot"});
     EXPECT_EQ(f.room->completions, 1);
     EXPECT_FALSE(tappable(*f.get("spot")));
-    expectSameAfterReplay(f, makePuzzleRoom(1, sequenceBuild()));
+    expectSameAfterReplay(f, scriptedRooms(1, sequenceBuild(), false));
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 #include "escapes/puzzles/RotationPuzzles.h"
-#include "puzzles/PuzzleRoom.h"
+#include "puzzles/PuzzleFixture.h"
 #include "runtime/App.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +11,8 @@ using velmora::puzzles::tappable;
 
 int steps(PuzzleFixture& f, const std::string& tile) { return RotationInteraction::steps(*f.get(tile)); }
 
-PuzzleRoom::Build tilesBuild(Room::Predicate predicate = {}, bool animate = true) {
-    return [predicate, animate](PuzzleRoom& r) {
+ScriptedRoom::Script tilesBuild(Room::Predicate predicate = {}, bool animate = true) {
+    return [predicate, animate](ScriptedRoom& r) {
         r.actionRotationInteraction(r.row("tile", 4), 4, predicate, r.complete(), 0, animate);
     };
 }
@@ -55,18 +55,18 @@ TEST(PuzzleRotation, TapsTurnOnUntilEveryTileIsUpright) {
     f.harness.settle();
     EXPECT_DOUBLE_EQ(f.get("tile1")->rotation(), 360.0);
     for (int i = 1; i <= 4; ++i) EXPECT_FALSE(tappable(*f.get("tile" + std::to_string(i))));
-    expectSameAfterReplay(f, makePuzzleRoom(3, tilesBuild()));
+    expectSameAfterReplay(f, scriptedRooms(3, tilesBuild(), false));
 }
 
 TEST(PuzzleRotation, DebugSolverStopsWhenTheGateRefuses) {
     TestPlatform platform;
     bool allow = false;
     rt::App::instance().debugRuntime = true;
-    auto room = std::make_shared<PuzzleRoom>(3, tilesBuild([&allow] { return allow; }));
+    auto room = std::make_shared<ScriptedRoom>(3, false, tilesBuild([&allow] { return allow; }));
     rt::App::instance().debugRuntime = false;
     platform.stage().addChild(room);
     rt::Event right(rt::events::RIGHT_CLICK);
-    auto tile2 = ReplayHarness::find(*room, "PuzzleMain.tile2");
+    auto tile2 = ReplayHarness::find(*room, "ScriptMain.tile2");
     tile2->dispatchEvent(right); // returns although no tap acts
     EXPECT_EQ(RotationInteraction::steps(*tile2), 3);
     allow = true;
@@ -78,7 +78,7 @@ TEST(PuzzleRotation, DebugSolverStopsWhenTheGateRefuses) {
 struct LockFixture {
     PuzzleFixture f;
     explicit LockFixture(std::vector<int> combination)
-        : f(1, [combination](PuzzleRoom& r) {
+        : f(1, [combination](ScriptedRoom& r) {
               r.actionRotationLock(r.one("left"), r.one("right"), r.one("dial"), 10, combination, {}, r.complete());
           }) {}
     void turn(const std::string& button, int times) {
@@ -99,9 +99,9 @@ TEST(PuzzleRotation, LockOpensOnTheTapThatWouldReachTheLastNumber) {
     EXPECT_DOUBLE_EQ(lock.f.get("dial")->rotation(), 4 * 36.0);
     EXPECT_FALSE(tappable(*lock.f.get("left")));
     EXPECT_FALSE(tappable(*lock.f.get("right")));
-    expectSameAfterReplay(lock.f, makePuzzleRoom(1, [](PuzzleRoom& r) {
+    expectSameAfterReplay(lock.f, scriptedRooms(1, [](ScriptedRoom& r) {
         r.actionRotationLock(r.one("left"), r.one("right"), r.one("dial"), 10, {3, 7}, {}, r.complete());
-    }));
+    }, false));
 }
 
 TEST(PuzzleRotation, LockWrongReversalStartsOver) {
@@ -120,7 +120,7 @@ TEST(PuzzleRotation, LockWrongReversalStartsOver) {
 }
 
 TEST(PuzzleRotation, SequenceKeepsTheLatestPresses) {
-    auto build = [](PuzzleRoom& r) {
+    auto build = [](ScriptedRoom& r) {
         r.actionRotationSequence(r.row("button", 4), r.one("wheel"), {2, 0, 3}, {}, r.complete());
     };
     PuzzleFixture f(1, build);
@@ -132,7 +132,7 @@ TEST(PuzzleRotation, SequenceKeepsTheLatestPresses) {
     EXPECT_EQ(f.room->completions, 1);
     f.harness.settle();
     EXPECT_DOUBLE_EQ(f.get("wheel")->rotation(), 270.0);
-    expectSameAfterReplay(f, makePuzzleRoom(1, build));
+    expectSameAfterReplay(f, scriptedRooms(1, build, false));
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "runtime/App.h"
+#include "support/ReplayHarness.h"
+#include "support/ScriptedRoom.h"
+#include "support/TestPlatform.h"
 #include "util/Transition.h"
-#include "vocabulary/VocabularyFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -40,20 +42,20 @@ protected:
 
 TEST_F(LockPuzzleTest, CombinationLockStepsCyclesAndSolvesOnce) {
     auto solved = std::make_shared<int>(0);
-    Script script = [solved](VocabRoom& r) {
+    ScriptedRoom::Script script = [solved](ScriptedRoom& r) {
         auto w = Wheels::make(*r.main);
         r.actionCombinationLock(w.locks, w.symbols, [solved] { ++*solved; });
     };
-    auto room = std::static_pointer_cast<VocabRoom>(roomMaker(script)());
+    auto room = std::static_pointer_cast<ScriptedRoom>(scriptedRooms(3, script)());
     tp.stage().addChild(room);
-    Messages messages(*room);
+    GameplayMessages messages(*room);
 
     auto& d = *room->main;
     // Wheel 2 starts correct but wheel 1 does not; turning wheel 2 away and back round keeps it unsolved.
-    harness.play(*room, {"VocabMain.lock2"});
-    EXPECT_EQ(messages.list, (std::vector<std::string>{"VocabMain.lock2.used.emptyHanded", "Combination.next",
-                                                       "VocabMain.lock2s2.hide", "VocabMain.lock2s3.show"}));
-    harness.play(*room, {"VocabMain.lock2", "VocabMain.lock2", "VocabMain.lock1", "VocabMain.lock1"});
+    harness.play(*room, {"ScriptMain.lock2"});
+    EXPECT_EQ(messages.list, (std::vector<std::string>{"ScriptMain.lock2.used.emptyHanded", "Combination.next",
+                                                       "ScriptMain.lock2s2.hide", "ScriptMain.lock2s3.show"}));
+    harness.play(*room, {"ScriptMain.lock2", "ScriptMain.lock2", "ScriptMain.lock1", "ScriptMain.lock1"});
     EXPECT_EQ(*solved, 1);
     EXPECT_TRUE(d["lock1s3"]->enabled());
     EXPECT_FALSE(d["lock1s1"]->enabled());
@@ -63,36 +65,36 @@ TEST_F(LockPuzzleTest, CombinationLockStepsCyclesAndSolvesOnce) {
     // The gate refuses whatever still reaches a wheel.
     messages.list.clear();
     TestPlatform::tap(*d["lock1"]);
-    EXPECT_EQ(messages.list, std::vector<std::string>{"VocabMain.lock1.used.emptyHanded"});
+    EXPECT_EQ(messages.list, std::vector<std::string>{"ScriptMain.lock1.used.emptyHanded"});
     EXPECT_EQ(*solved, 1);
 }
 
 TEST_F(LockPuzzleTest, CombinationLockOfOneSymbolAndItsReplay) {
-    Script script = [](VocabRoom& r) {
+    ScriptedRoom::Script script = [](ScriptedRoom& r) {
         auto wheel = r.main->add("dial");
         auto only = r.main->add("dialS1", 0, 0, 40, 40, true, false);
         auto w = Wheels::make(*r.main);
         r.actionCombinationLock({wheel}, {{only}}, nullptr, "Dial");
         r.actionCombinationLock(w.locks, w.symbols, nullptr, "Combination", nullptr, true);
     };
-    auto trip = harness.roundTrip(roomMaker(script), {"VocabMain.dial", "VocabMain.lock1", "VocabMain.lock2",
-                                                      "VocabMain.lock1", "VocabMain.lock2", "VocabMain.lock2"});
+    auto trip = harness.roundTrip(scriptedRooms(3, script), {"ScriptMain.dial", "ScriptMain.lock1", "ScriptMain.lock2",
+                                                      "ScriptMain.lock1", "ScriptMain.lock2", "ScriptMain.lock2"});
     EXPECT_EQ(trip.liveDigest, trip.replayedDigest);
-    EXPECT_TRUE(ReplayHarness::find(*trip.live, "VocabMain.dialS1")->enabled());
-    EXPECT_FALSE(ReplayHarness::find(*trip.live, "VocabMain.lock1")->mouseEnabled());
+    EXPECT_TRUE(ReplayHarness::find(*trip.live, "ScriptMain.dialS1")->enabled());
+    EXPECT_FALSE(ReplayHarness::find(*trip.live, "ScriptMain.lock1")->mouseEnabled());
 
-    auto room = std::static_pointer_cast<VocabRoom>(roomMaker(script)());
-    Messages messages(*room);
+    auto room = std::static_pointer_cast<ScriptedRoom>(scriptedRooms(3, script)());
+    GameplayMessages messages(*room);
     TestPlatform::tap(*room->main->operator[]("dial"));
-    EXPECT_EQ(messages.list, (std::vector<std::string>{"VocabMain.dial.used.emptyHanded", "Dial.next",
-                                                       "VocabMain.dialS1.hide", "VocabMain.dialS1.show"}));
+    EXPECT_EQ(messages.list, (std::vector<std::string>{"ScriptMain.dial.used.emptyHanded", "Dial.next",
+                                                       "ScriptMain.dialS1.hide", "ScriptMain.dialS1.show"}));
 }
 
 TEST_F(LockPuzzleTest, DebugSolversSolveAndStopWhenTheGateRefuses) {
     rt::App::instance().debugRuntime = true;
     auto open = std::make_shared<bool>(false);
     auto solved = std::make_shared<int>(0);
-    auto room = std::make_shared<VocabRoom>();
+    auto room = std::make_shared<ScriptedRoom>();
     auto w = Wheels::make(*room->main);
     room->actionCombinationLock(w.locks, w.symbols, [solved] { ++*solved; }, "Combination", [open] { return *open; });
     std::vector<InteractiveSpritePtr> buttons;
@@ -128,7 +130,7 @@ TEST_F(LockPuzzleTest, SequenceLocksCompareTheLatestPresses) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        auto room = std::make_shared<VocabRoom>();
+        auto room = std::make_shared<ScriptedRoom>();
         Room::Sprites buttons;
         for (int i = 0; i < 4; ++i) buttons.push_back(room->main->add("button" + std::to_string(i)));
         std::vector<std::pair<int, int>> solved;
@@ -148,25 +150,25 @@ TEST_F(LockPuzzleTest, SequenceLocksCompareTheLatestPresses) {
 
 TEST_F(LockPuzzleTest, SequenceLockFinishesAndItsBlinksReplayDark) {
     auto solved = std::make_shared<int>(0);
-    Script script = [solved](VocabRoom& r) {
+    ScriptedRoom::Script script = [solved](ScriptedRoom& r) {
         Room::Sprites buttons, blinks;
         for (int i = 0; i < 3; ++i) buttons.push_back(r.main->add("button" + std::to_string(i), 50.0 * i, 0));
         for (int i = 0; i < 3; ++i) blinks.push_back(r.main->add("blink" + std::to_string(i), 50.0 * i, 0, 40, 40, false));
         r.actionSequenceLock(buttons, {2, 0, 1}, [solved] { ++*solved; }, nullptr, blinks, 0.5);
     };
     // The second press of button 0 lands while its blink still runs.
-    auto trip = harness.roundTrip(roomMaker(script), {"VocabMain.button0", "VocabMain.button0", "VocabMain.button2",
-                                                      "VocabMain.button0", "VocabMain.button1"});
+    auto trip = harness.roundTrip(scriptedRooms(3, script), {"ScriptMain.button0", "ScriptMain.button0", "ScriptMain.button2",
+                                                      "ScriptMain.button0", "ScriptMain.button1"});
     EXPECT_EQ(*solved, 2); // live, then replayed
     EXPECT_EQ(trip.liveDigest, trip.replayedDigest);
-    auto blink = ReplayHarness::find(*trip.replayed, "VocabMain.blink0");
+    auto blink = ReplayHarness::find(*trip.replayed, "ScriptMain.blink0");
     EXPECT_TRUE(blink->enabled());
     EXPECT_EQ(blink->alpha(), 0);
-    EXPECT_FALSE(ReplayHarness::find(*trip.live, "VocabMain.button2")->mouseEnabled());
+    EXPECT_FALSE(ReplayHarness::find(*trip.live, "ScriptMain.button2")->mouseEnabled());
 }
 
 TEST_F(LockPuzzleTest, LiveBlinksRiseToTheStartAlphaRestartOnAPressAndEndDark) {
-    auto room = std::make_shared<VocabRoom>();
+    auto room = std::make_shared<ScriptedRoom>();
     Room::Sprites buttons, blinks;
     for (int i = 0; i < 2; ++i) buttons.push_back(room->main->add("button" + std::to_string(i)));
     for (int i = 0; i < 2; ++i) blinks.push_back(room->main->add("blink" + std::to_string(i), 0, 0, 40, 40, false));
@@ -190,24 +192,24 @@ TEST_F(LockPuzzleTest, LiveBlinksRiseToTheStartAlphaRestartOnAPressAndEndDark) {
 }
 
 TEST_F(LockPuzzleTest, BlinksThatStayVisibleLightOnlyTheLastPressedSilently) {
-    auto room = std::make_shared<VocabRoom>();
+    auto room = std::make_shared<ScriptedRoom>();
     Room::Sprites buttons, blinks;
     for (int i = 0; i < 6; ++i) buttons.push_back(room->main->add("button" + std::to_string(i)));
     for (int i = 0; i < 6; ++i) blinks.push_back(room->main->add("blink" + std::to_string(i), 0, 0, 40, 40, false));
     room->actionSequenceLock(buttons, {1, 1}, nullptr, nullptr, blinks, 1, true);
     room->start();
     tp.stage().addChild(room);
-    Messages messages(*room);
+    GameplayMessages messages(*room);
     TestPlatform::tap(*buttons[2]);
     TestPlatform::tap(*buttons[5]);
     harness.settle();
     for (int i = 0; i < 6; ++i) EXPECT_EQ(blinks[i]->enabled(), i == 5) << i;
-    EXPECT_EQ(messages.list, (std::vector<std::string>{"VocabMain.button2.used.emptyHanded",
-                                                       "VocabMain.button5.used.emptyHanded"}));
+    EXPECT_EQ(messages.list, (std::vector<std::string>{"ScriptMain.button2.used.emptyHanded",
+                                                       "ScriptMain.button5.used.emptyHanded"}));
 }
 
 TEST_F(LockPuzzleTest, MultiCombinationLockRunsTheCallbacksOfEveryMatchingSolution) {
-    auto room = std::make_shared<VocabRoom>();
+    auto room = std::make_shared<ScriptedRoom>();
     auto w = Wheels::make(*room->main);
     auto button = room->main->add("check");
     std::vector<std::string> ran;
@@ -232,7 +234,7 @@ TEST_F(LockPuzzleTest, MultiCombinationLockRunsTheCallbacksOfEveryMatchingSoluti
 TEST_F(LockPuzzleTest, ItemSequenceCountsRightItemsAndResetsOnWrongOnes) {
     auto fails = std::make_shared<int>(0);
     auto solved = std::make_shared<int>(0);
-    Script script = [fails, solved](VocabRoom& r) {
+    ScriptedRoom::Script script = [fails, solved](ScriptedRoom& r) {
         Room::Sprites items;
         for (const char* n : {"red", "green", "blue"}) items.push_back(r.items->add(n));
         auto pebble = r.items->add("pebble");
@@ -242,16 +244,16 @@ TEST_F(LockPuzzleTest, ItemSequenceCountsRightItemsAndResetsOnWrongOnes) {
         r.actionItemSequence(altar, items, {2, 0, 2, 1}, [solved] { ++*solved; }, nullptr, [fails] { ++*fails; });
     };
     // Empty-handed and a stranger item change nothing; green is wrong at step 2 and resets the count.
-    auto trip = harness.roundTrip(roomMaker(script),
-                                  {"VocabMain.altar", "VocabItems.pebble", "VocabMain.altar", "VocabItems.pebble",
-                                   "VocabItems.blue", "VocabMain.altar", "VocabItems.green", "VocabMain.altar",
-                                   "VocabItems.blue", "VocabMain.altar", "VocabItems.red", "VocabMain.altar",
-                                   "VocabItems.blue", "VocabMain.altar", "VocabItems.green", "VocabMain.altar"});
+    auto trip = harness.roundTrip(scriptedRooms(3, script),
+                                  {"ScriptMain.altar", "ScriptItems.pebble", "ScriptMain.altar", "ScriptItems.pebble",
+                                   "ScriptItems.blue", "ScriptMain.altar", "ScriptItems.green", "ScriptMain.altar",
+                                   "ScriptItems.blue", "ScriptMain.altar", "ScriptItems.red", "ScriptMain.altar",
+                                   "ScriptItems.blue", "ScriptMain.altar", "ScriptItems.green", "ScriptMain.altar"});
     EXPECT_EQ(*fails, 2);
     EXPECT_EQ(*solved, 2);
     EXPECT_EQ(trip.liveDigest, trip.replayedDigest);
     EXPECT_EQ(trip.live->inventory()->items().size(), 1u); // the pebble
-    EXPECT_FALSE(ReplayHarness::find(*trip.live, "VocabMain.altar")->mouseEnabled());
+    EXPECT_FALSE(ReplayHarness::find(*trip.live, "ScriptMain.altar")->mouseEnabled());
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "escapes/puzzles/SwapRecord.h"
 #include "runtime/App.h"
+#include "support/ReplayHarness.h"
+#include "support/ScriptedRoom.h"
+#include "support/TestPlatform.h"
 #include "util/Transition.h"
-#include "vocabulary/VocabularyFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +47,7 @@ protected:
 };
 
 TEST_F(SwapPuzzleTest, SeededStartsAreTheGoldenPermutation) {
-    auto room = std::make_shared<VocabRoom>(3);
+    auto room = std::make_shared<ScriptedRoom>(3);
     auto list = pieces(*room->main);
     auto other = Room::Sprites{room->side->add("w"), room->side->add("x"), room->side->add("y"), room->side->add("z")};
     for (int i = 0; i < 4; ++i) other[i]->setX(100.0 * i);
@@ -61,7 +63,7 @@ TEST_F(SwapPuzzleTest, SeededStartsAreTheGoldenPermutation) {
     EXPECT_EQ(record->correct, 3);
     EXPECT_EQ(record->current, 1);
 
-    auto seeded = std::make_shared<VocabRoom>(2);
+    auto seeded = std::make_shared<ScriptedRoom>(2);
     auto moved = pieces(*seeded->main);
     seeded->actionSwapInteraction(moved, marker, nullptr, nullptr, 1); // 1 + 2 is seed 3 again
     EXPECT_EQ(byPlace(moved), "adbc");
@@ -69,27 +71,27 @@ TEST_F(SwapPuzzleTest, SeededStartsAreTheGoldenPermutation) {
 
 TEST_F(SwapPuzzleTest, SelectDeselectSwapAndSolveByTaps) {
     auto solved = std::make_shared<int>(0);
-    Script script = [solved](VocabRoom& r) {
+    ScriptedRoom::Script script = [solved](ScriptedRoom& r) {
         auto marker = r.main->add("marker", 0, 0, 10, 10, false);
         r.actionSwapInteraction(pieces(*r.main), marker, nullptr, [solved] { ++*solved; });
     };
-    auto room = std::static_pointer_cast<VocabRoom>(roomMaker(script)());
+    auto room = std::static_pointer_cast<ScriptedRoom>(scriptedRooms(3, script)());
     tp.stage().addChild(room);
     auto& d = *room->main;
-    Messages messages(*room);
+    GameplayMessages messages(*room);
 
     TestPlatform::tap(*d["d"]);
     EXPECT_TRUE(d["marker"]->enabled());
     EXPECT_EQ(d["marker"]->x(), 100); // d stands on place 1
     TestPlatform::tap(*d["d"]);
     EXPECT_FALSE(d["marker"]->enabled());
-    EXPECT_EQ(messages.list, (std::vector<std::string>{"VocabMain.d.used.emptyHanded", "VocabMain.marker.show",
-                                                       "VocabMain.d.used.emptyHanded", "VocabMain.marker.hide"}));
+    EXPECT_EQ(messages.list, (std::vector<std::string>{"ScriptMain.d.used.emptyHanded", "ScriptMain.marker.show",
+                                                       "ScriptMain.d.used.emptyHanded", "ScriptMain.marker.hide"}));
 
     messages.list.clear();
     TestPlatform::tap(*d["d"]);
     TestPlatform::tap(*d["b"]); // a d b c -> a b d c
-    EXPECT_TRUE(messages.has("VocabMain.swap.d.b"));
+    EXPECT_TRUE(messages.has("ScriptMain.swap.d.b"));
     EXPECT_FALSE(d["marker"]->enabled());
     TestPlatform::tap(*d["c"]);
     TestPlatform::tap(*d["d"]);
@@ -98,15 +100,15 @@ TEST_F(SwapPuzzleTest, SelectDeselectSwapAndSolveByTaps) {
     EXPECT_EQ(d["c"]->x(), 200);
     EXPECT_EQ(d["c"]->hitArea()->x(), 200);
 
-    auto trip = harness.roundTrip(roomMaker(script), {"VocabMain.d", "VocabMain.d", "VocabMain.d", "VocabMain.b",
-                                                      "VocabMain.c", "VocabMain.d"});
+    auto trip = harness.roundTrip(scriptedRooms(3, script), {"ScriptMain.d", "ScriptMain.d", "ScriptMain.d", "ScriptMain.b",
+                                                      "ScriptMain.c", "ScriptMain.d"});
     EXPECT_EQ(trip.liveDigest, trip.replayedDigest);
     EXPECT_EQ(*solved, 3);
 }
 
 TEST_F(SwapPuzzleTest, DebugSolverBringsPiecesHomeThroughTheTapPath) {
     rt::App::instance().debugRuntime = true;
-    auto room = std::make_shared<VocabRoom>(3);
+    auto room = std::make_shared<ScriptedRoom>(3);
     auto list = pieces(*room->main);
     auto marker = room->main->add("marker", 0, 0, 10, 10, false);
     int solved = 0;
@@ -120,7 +122,7 @@ TEST_F(SwapPuzzleTest, DebugSolverBringsPiecesHomeThroughTheTapPath) {
 }
 
 TEST_F(SwapPuzzleTest, PatternSwapAcceptsPiecesOfEqualKindOnEachOthersPlaces) {
-    auto room = std::make_shared<VocabRoom>(3);
+    auto room = std::make_shared<ScriptedRoom>(3);
     auto list = pieces(*room->main);
     auto marker = room->main->add("marker", 0, 0, 10, 10, false);
     int solved = 0;
@@ -134,7 +136,7 @@ TEST_F(SwapPuzzleTest, PatternSwapAcceptsPiecesOfEqualKindOnEachOthersPlaces) {
 }
 
 TEST_F(SwapPuzzleTest, ShuffleAppliesTheSamePermutationOnEveryRun) {
-    auto room = std::make_shared<VocabRoom>(3);
+    auto room = std::make_shared<ScriptedRoom>(3);
     auto list = pieces(*room->main);
     auto allowed = room->createStateBoolean(false);
     auto shuffle = room->actionShuffle(list, room->predicateEnabled(allowed));
@@ -162,17 +164,17 @@ const std::vector<int> START = {1, 2, 0, 0, 1, 2};
 
 TEST_F(SwapPuzzleTest, SlidingTilesMoveOnlyIntoAdjacentEmptyCells) {
     auto solved = std::make_shared<int>(0);
-    Script script = [solved](VocabRoom& r) {
+    ScriptedRoom::Script script = [solved](ScriptedRoom& r) {
         auto g = Grid::make(*r.main);
         auto marker = r.main->add("marker", 0, 0, 10, 10, false);
         // Wanted: row 0 any, any, 2; row 1 1, any, any.
         r.actionSwapInteractionAdjecent(g.cells, 3, START, {3, 3, 2, 1, 3, 3}, marker, nullptr,
                                         [solved] { ++*solved; });
     };
-    auto room = std::static_pointer_cast<VocabRoom>(roomMaker(script)());
+    auto room = std::static_pointer_cast<ScriptedRoom>(scriptedRooms(3, script)());
     tp.stage().addChild(room);
     auto& d = *room->main;
-    Messages messages(*room);
+    GameplayMessages messages(*room);
 
     TestPlatform::tap(*d["e1"]); // nothing selected, empty: nothing
     EXPECT_FALSE(d["marker"]->enabled());
@@ -186,7 +188,7 @@ TEST_F(SwapPuzzleTest, SlidingTilesMoveOnlyIntoAdjacentEmptyCells) {
     EXPECT_EQ(d["t3"]->x(), 100);
     TestPlatform::tap(*d["t2"]);
     TestPlatform::tap(*d["e1"]); // t2 slides right
-    EXPECT_TRUE(messages.has("VocabMain.swap.t2.e1"));
+    EXPECT_TRUE(messages.has("ScriptMain.swap.t2.e1"));
     harness.settle();
     EXPECT_EQ(d["t2"]->x(), 200);
     EXPECT_EQ(d["e1"]->x(), 100);
@@ -199,14 +201,14 @@ TEST_F(SwapPuzzleTest, SlidingTilesMoveOnlyIntoAdjacentEmptyCells) {
     EXPECT_FALSE(d["marker"]->enabled());
     EXPECT_FALSE(d["t4"]->mouseEnabled());
 
-    auto trip = harness.roundTrip(roomMaker(script), {"VocabMain.t1", "VocabMain.t3", "VocabMain.t2", "VocabMain.e1",
-                                                      "VocabMain.t1", "VocabMain.e2"});
+    auto trip = harness.roundTrip(scriptedRooms(3, script), {"ScriptMain.t1", "ScriptMain.t3", "ScriptMain.t2", "ScriptMain.e1",
+                                                      "ScriptMain.t1", "ScriptMain.e2"});
     EXPECT_EQ(trip.liveDigest, trip.replayedDigest);
     EXPECT_EQ(*solved, 3);
 }
 
 TEST_F(SwapPuzzleTest, SlidingTilesWantingAnyKindSolveOnTheFirstMove) {
-    auto room = std::make_shared<VocabRoom>();
+    auto room = std::make_shared<ScriptedRoom>();
     auto g = Grid::make(*room->main);
     auto marker = room->main->add("marker", 0, 0, 10, 10, false);
     int solved = 0;

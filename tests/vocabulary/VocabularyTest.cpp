@@ -2,10 +2,12 @@
 #include "escapes/HintMarker.h"
 #include "language/Language.h"
 #include "runtime/App.h"
+#include "support/ReplayHarness.h"
+#include "support/ScriptedRoom.h"
+#include "support/TestPlatform.h"
 #include "util/Assert.h"
 #include "util/Duration.h"
 #include "util/Transition.h"
-#include "vocabulary/VocabularyFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +18,7 @@ class VocabularyTest : public ::testing::Test {
 protected:
     TestPlatform tp;
     ReplayHarness harness{tp};
-    std::shared_ptr<VocabRoom> room = std::make_shared<VocabRoom>();
+    std::shared_ptr<ScriptedRoom> room = std::make_shared<ScriptedRoom>();
 
     void begin() {
         room->start();
@@ -73,7 +75,7 @@ TEST_F(VocabularyTest, PredicatesReadTheSelectionAndOnlyTheConsumingOnesUseItUp)
         select(nullptr);
         if (c.selection == KEY) select(key);
         if (c.selection == LAMP) select(lamp);
-        EXPECT_EQ(VocabRoom::evaluatePredicate(c.predicate), c.expected);
+        EXPECT_EQ(ScriptedRoom::evaluatePredicate(c.predicate), c.expected);
         EXPECT_EQ(inventory->hasItem(key), !c.keyUsedUp);
     }
 }
@@ -88,10 +90,10 @@ TEST_F(VocabularyTest, AConsumingGateRefusingAnotherItemRecordsTheTapAndKeepsThe
     room->inventory()->addItem(key, false);
     room->inventory()->addItem(lamp, false);
     select(lamp);
-    Messages messages(*room);
+    GameplayMessages messages(*room);
 
     TestPlatform::tap(*door);
-    EXPECT_EQ(messages.list, std::vector<std::string>{"VocabMain.door.used.lamp"});
+    EXPECT_EQ(messages.list, std::vector<std::string>{"ScriptMain.door.used.lamp"});
     EXPECT_EQ(withoutHeader(*room), (std::vector<std::uint8_t>{3, 0}));
     EXPECT_EQ(opened, 0);
     EXPECT_TRUE(room->inventory()->hasItem(lamp));
@@ -108,17 +110,17 @@ TEST_F(VocabularyTest, MakersShowHideAndToggleThroughTheRoom) {
     auto shade = room->main->add("shade", 0, 0, 40, 40, false);
     auto flag = room->createStateBoolean(false);
     begin();
-    Messages messages(*room);
+    GameplayMessages messages(*room);
 
     room->actionToggle({flag, lamp})();
     EXPECT_TRUE(flag->enabled());
     EXPECT_FALSE(lamp->enabled());
-    EXPECT_EQ(messages.list, std::vector<std::string>{"VocabMain.lamp.hide"});
+    EXPECT_EQ(messages.list, std::vector<std::string>{"ScriptMain.lamp.hide"});
 
     messages.list.clear();
     room->actionEnable({shade, shade, lamp}, room->predicateEnabled(flag))();
     room->actionDisable({lamp}, room->predicateDisabled(flag))(); // refused
-    EXPECT_EQ(messages.list, (std::vector<std::string>{"VocabMain.shade.show", "VocabMain.lamp.show"}));
+    EXPECT_EQ(messages.list, (std::vector<std::string>{"ScriptMain.shade.show", "ScriptMain.lamp.show"}));
     EXPECT_TRUE(room->predicateMultiple({lamp, shade, flag}, &Room::predicateEnabled)());
     EXPECT_FALSE(room->predicateMultiple({lamp, shade, flag}, &Room::predicateDisabled)());
 
@@ -184,13 +186,13 @@ TEST_F(VocabularyTest, DiamondsAnnounceOnceAndAreHiddenWhenMarkedFound) {
         events.push_back({found.id, found.location.has_value()});
     });
     begin();
-    Messages messages(*room);
+    GameplayMessages messages(*room);
 
     room->markDiamondAsFound(1);
     room->markDiamondAsFound(2);
     EXPECT_FALSE(d1->enabled());
     EXPECT_EQ(foundBefore, 1);
-    EXPECT_TRUE(messages.has("VocabMain.diamond1.hide"));
+    EXPECT_TRUE(messages.has("ScriptMain.diamond1.hide"));
     EXPECT_FALSE(room->soundsDisabled());
     TestPlatform::tap(*d1); // hidden: nothing
     EXPECT_EQ(completed, 0);
@@ -218,13 +220,13 @@ TEST_F(VocabularyTest, ShowZoomTakesTheItemOutAndGivesItBackOnPop) {
     room->inventory()->addItem(key, false);
 
     TestPlatform::tap(*note);
-    EXPECT_EQ(room->sceneStack()->sceneNames(), (std::vector<std::string>{"VocabMain", "VocabSide"}));
+    EXPECT_EQ(room->sceneStack()->sceneNames(), (std::vector<std::string>{"ScriptMain", "ScriptSide"}));
     EXPECT_FALSE(room->inventory()->hasItem(note));
     EXPECT_EQ(shown, 1);
     TestPlatform::tap(room->backButton());
     EXPECT_EQ(hidden, 1);
     EXPECT_EQ(room->inventory()->items(), (std::vector<InteractiveSpritePtr>{key, note}));
-    EXPECT_EQ(room->sceneStack()->sceneNames(), std::vector<std::string>{"VocabMain"});
+    EXPECT_EQ(room->sceneStack()->sceneNames(), std::vector<std::string>{"ScriptMain"});
 }
 
 TEST_F(VocabularyTest, ActorLinesChainAndAMissingPrefixShowsTheErrorLine) {
@@ -235,7 +237,7 @@ TEST_F(VocabularyTest, ActorLinesChainAndAMissingPrefixShowsTheErrorLine) {
     auto solo = room->actionActorDeliverLines("solo", false);
     auto missing = room->actionActorDeliverLines("nope", false, [&] { ++done; });
     begin();
-    Messages messages(*room);
+    GameplayMessages messages(*room);
 
     lines();
     EXPECT_EQ(room->actor()->line(), "One");
@@ -254,7 +256,7 @@ TEST_F(VocabularyTest, ActorLinesChainAndAMissingPrefixShowsTheErrorLine) {
 }
 
 TEST_F(VocabularyTest, ActorLinesInARoomWithoutActorRaiseTheAssertion) {
-    auto bare = std::make_shared<VocabRoom>(3, false);
+    auto bare = std::make_shared<ScriptedRoom>(3, false);
     bare->start();
     auto lines = bare->actionActorDeliverLines("p");
     EXPECT_THROW(lines(), AssertionError);
@@ -269,10 +271,10 @@ TEST_F(VocabularyTest, MoveExitAndBackButtonState) {
     room->actionExit(exit, nullptr, [&] { ran.push_back("exited"); });
     room->addEventListener(Room::ROOM_FINISHED, [&](rt::Event&) { ran.push_back("finished"); });
     begin();
-    Messages messages(*room);
+    GameplayMessages messages(*room);
 
     TestPlatform::tap(*toSide);
-    EXPECT_EQ(room->sceneStack()->sceneNames(), (std::vector<std::string>{"VocabMain", "VocabSide"}));
+    EXPECT_EQ(room->sceneStack()->sceneNames(), (std::vector<std::string>{"ScriptMain", "ScriptSide"}));
     room->actionBackButtonState(false)();
     EXPECT_FALSE(room->backButton().visible());
     room->actionBackButtonState(true)();
@@ -286,14 +288,14 @@ TEST_F(VocabularyTest, MoveExitAndBackButtonState) {
 }
 
 TEST_F(VocabularyTest, RedirectRecordsOnlyTheRedirectedTapAndReplaysAsIt) {
-    Script script = [](VocabRoom& r) {
+    ScriptedRoom::Script script = [](ScriptedRoom& r) {
         auto handle = r.main->add("handle");
         auto drawer = r.main->add("drawer");
         auto inside = r.main->add("inside", 0, 0, 40, 40, false);
         r.actionRedirect(handle, drawer);
         r.actionFlip(drawer, inside);
     };
-    auto trip = harness.roundTrip(roomMaker(script), {"VocabMain.handle"});
+    auto trip = harness.roundTrip(scriptedRooms(3, script), {"ScriptMain.handle"});
     EXPECT_EQ(withoutHeader(*trip.live), (std::vector<std::uint8_t>{3, 1}));
     EXPECT_EQ(trip.liveDigest, trip.replayedDigest);
 }
@@ -307,7 +309,7 @@ TEST_F(VocabularyTest, HintMarkerSitsOnItsTargetsMiddleAndTakesNoTaps) {
     EXPECT_FALSE(marker->enabled());
     EXPECT_FALSE(marker->mouseEnabled());
     begin();
-    Messages messages(*room);
+    GameplayMessages messages(*room);
     room->actionEnable({marker})();
     EXPECT_EQ(messages.list, std::vector<std::string>{"null.#marker.show"});
     EXPECT_TRUE(room->predicateEnabled(marker)());
@@ -333,7 +335,7 @@ TEST_F(VocabularyTest, DebugTriggerAttachesOnlyInADebuggingRuntime) {
 // A puzzle with a timed step: while it runs, taps are refused. A refused tap must not come back as an
 // acting tap when the room is resumed from its replay (where every timed step is instant).
 TEST_F(VocabularyTest, TapsRefusedDuringATimedStepLeaveNoRecordAndTheReplayMatches) {
-    Script script = [](VocabRoom& r) {
+    ScriptedRoom::Script script = [](ScriptedRoom& r) {
         auto bell = r.main->add("bell");
         auto lock = r.main->add("lock");
         std::vector<InteractiveSpritePtr> rings;
@@ -352,19 +354,19 @@ TEST_F(VocabularyTest, TapsRefusedDuringATimedStepLeaveNoRecordAndTheReplayMatch
             },
             r.predicateDisabled(lock));
     };
-    auto live = roomMaker(script)();
+    auto live = scriptedRooms(3, script)();
     tp.stage().addChild(live);
     harness.settle();
-    harness.play(*live, {"VocabMain.bell", "VocabMain.lock", "VocabMain.bell", "VocabMain.bell", "VocabMain.bell"});
-    harness.play(*live, {"VocabMain.bell", "VocabMain.bell"});
+    harness.play(*live, {"ScriptMain.bell", "ScriptMain.lock", "ScriptMain.bell", "ScriptMain.bell", "ScriptMain.bell"});
+    harness.play(*live, {"ScriptMain.bell", "ScriptMain.bell"});
     // Refused by the predicate: recorded (it replays as refused too); refused by the timed step: not.
     EXPECT_EQ(withoutHeader(*live), (std::vector<std::uint8_t>{3, 0, 3, 1, 3, 0, 3, 0}));
-    EXPECT_TRUE(ReplayHarness::find(*live, "VocabMain.ring1")->enabled());
-    EXPECT_FALSE(ReplayHarness::find(*live, "VocabMain.ring2")->enabled());
+    EXPECT_TRUE(ReplayHarness::find(*live, "ScriptMain.ring1")->enabled());
+    EXPECT_FALSE(ReplayHarness::find(*live, "ScriptMain.ring2")->enabled());
     const std::string liveDigest = ReplayHarness::digest(*live);
     tp.stage().removeChild(live.get());
 
-    auto resumed = roomMaker(script)();
+    auto resumed = scriptedRooms(3, script)();
     tp.stage().addChild(resumed);
     harness.settle();
     resumed->loadFromReplay(live->replay());

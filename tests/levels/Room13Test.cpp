@@ -116,16 +116,10 @@ TEST_F(Room13Test, ACardTappedWhileAWrongPairWaitsIsNeitherTurnedNorRecorded) {
     for (const char* back : {"tileX1_s1", "tileY2_s1", "tileX3_s1"})
         EXPECT_TRUE(shown(*room, std::string("Room13Memory.") + back)) << back << " is face down again";
 
-    const auto replay = room->replay();
-    const std::string live = ReplayHarness::digest(*room);
+    const auto trip = harness.replayInto(room, [] { return std::make_shared<Room13>(nullptr, 13); });
+    EXPECT_EQ(trip.replayedDigest, trip.liveDigest);
     finish(room);
-    auto resumed = std::make_shared<Room13>(nullptr, 13);
-    platform.stage().addChild(resumed);
-    harness.settle();
-    resumed->loadFromReplay(replay);
-    harness.settle();
-    EXPECT_EQ(ReplayHarness::digest(*resumed), live);
-    finish(resumed);
+    finish(trip.replayed);
 }
 
 // The exit opens on the later of the broken rock and the finished wires, whichever order they come in.

@@ -119,17 +119,12 @@ TEST_F(Room14Test, TheSecondBookPlacedOpensTheRowOnlyOnTheNextTap) {
     EXPECT_EQ(room->inventory()->selectedItem(), ReplayHarness::find(*room, "Room14Items.lamp"))
         << "the row opens with the lantern still in the hand";
 
-    const auto replay = room->replay();
-    const std::string live = ReplayHarness::digest(*room);
+    const auto trip = harness.replayInto(room, [] { return std::make_shared<Room14>(nullptr, 14); });
+    EXPECT_EQ(trip.replayedDigest, trip.liveDigest);
+    EXPECT_EQ(trip.replayed->sceneStack()->sceneNames(),
+              (std::vector<std::string>{"Room14Main", "Room14Table", "Room14Books"}));
     finish(room);
-    auto resumed = std::make_shared<Room14>(nullptr, 14);
-    platform.stage().addChild(resumed);
-    harness.settle();
-    resumed->loadFromReplay(replay);
-    harness.settle();
-    EXPECT_EQ(ReplayHarness::digest(*resumed), live);
-    EXPECT_EQ(resumed->sceneStack()->sceneNames(), (std::vector<std::string>{"Room14Main", "Room14Table", "Room14Books"}));
-    finish(resumed);
+    finish(trip.replayed);
 }
 
 } // namespace

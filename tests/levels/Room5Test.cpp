@@ -76,14 +76,8 @@ TEST_F(Room5Test, TheStrongboxStaysReachableUntilTheBottleAndTheLighterAreBothTa
                  "Room5Tent.elevatorUp"});
     EXPECT_EQ(finished, 1);
 
-    const std::string liveDigest = ReplayHarness::digest(*room);
-    platform.stage().removeChild(room.get());
-    auto replayed = makeRoom5();
-    platform.stage().addChild(replayed);
-    harness.settle();
-    replayed->loadFromReplay(room->replay());
-    harness.settle();
-    EXPECT_EQ(ReplayHarness::digest(*replayed), liveDigest);
+    const auto trip = harness.replayInto(room, makeRoom5);
+    EXPECT_EQ(trip.replayedDigest, trip.liveDigest);
 }
 
 // The machine's four bindings run on every tap; each refused step keeps its item selected and in hand.

@@ -80,18 +80,15 @@ TEST_F(Room6Test, TheSeededTilesStartAlikeInEveryBuildAndDoNotTurnBeforeTheSlotO
     EXPECT_EQ(messages, (std::vector<std::string>{"Room6Stack2.rotationPuzzle_slice6.used.emptyHanded",
                                                   "Room6Stack2.rotationPuzzle_slice0.used.emptyHanded"}));
     EXPECT_TRUE(heard(messages[0]));
-    const auto replay = room->replay();
+    const auto trip = harness.replayInto(room, [] {
+        auto fresh = std::make_shared<Room6>(nullptr, 6);
+        EXPECT_EQ(turns(*fresh), kSeededTurns);
+        return fresh;
+    });
     finish(room);
-
-    auto resumed = std::make_shared<Room6>(nullptr, 6);
-    EXPECT_EQ(turns(*resumed), kSeededTurns);
-    platform.stage().addChild(resumed);
-    harness.settle();
-    resumed->loadFromReplay(replay);
-    harness.settle();
-    EXPECT_EQ(turns(*resumed), kSeededTurns);
-    EXPECT_EQ(resumed->sceneStack()->sceneNames().back(), "Room6Stack2");
-    finish(resumed);
+    EXPECT_EQ(turns(*trip.replayed), kSeededTurns);
+    EXPECT_EQ(trip.replayed->sceneStack()->sceneNames().back(), "Room6Stack2");
+    finish(trip.replayed);
 }
 
 // The switch hides the three mirrored dark overlays once each way round and leaves them all hidden.

@@ -68,15 +68,8 @@ TEST_P(Walkthrough, PlaysToTheExitAndReplaysToTheSameState) {
         EXPECT_EQ(found, expected) << "diamonds found by the walk";
     }
 
-    const std::string live = ReplayHarness::digest(*room);
-    platform.stage().removeChild(room.get());
-    auto replayed = build(row.level);
-    ASSERT_TRUE(replayed);
-    platform.stage().addChild(replayed);
-    harness.settle();
-    replayed->loadFromReplay(room->replay());
-    harness.settle();
-    EXPECT_EQ(ReplayHarness::digest(*replayed), live);
+    const auto trip = harness.replayInto(room, [&] { return build(row.level); });
+    EXPECT_EQ(trip.replayedDigest, trip.liveDigest);
 }
 
 // The same taps on the other screen shapes a player brings: nothing a row taps may lie under the overlay

@@ -60,14 +60,9 @@ inline std::vector<std::string> mainSteps(const std::vector<std::string>& object
 // requires the same state.
 inline void expectSameAfterReplay(PuzzleFixture& f, const std::function<RoomPtr()>& makeRoom) {
     f.harness.settle();
-    const std::string live = ReplayHarness::digest(*f.room);
-    auto twin = makeRoom();
-    f.platform.stage().addChild(twin);
-    f.harness.settle();
-    twin->loadFromReplay(f.room->replay());
-    f.harness.settle();
-    EXPECT_EQ(live, ReplayHarness::digest(*twin));
-    twin->dispose();
+    const auto trip = f.harness.replayInto(f.room, makeRoom);
+    EXPECT_EQ(trip.liveDigest, trip.replayedDigest);
+    trip.replayed->dispose();
 }
 
 } // namespace velmora::test

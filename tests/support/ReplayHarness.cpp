@@ -104,19 +104,28 @@ std::string ReplayHarness::digest(const Room& room) {
 ReplayHarness::RoundTrip ReplayHarness::roundTrip(const std::function<RoomPtr()>& makeRoom,
                                                   const std::vector<std::string>& steps,
                                                   const std::function<void(Room&)>& beforeReplay) {
-    RoundTrip result;
-    result.live = makeRoom();
-    _platform.stage().addChild(result.live);
+    RoomPtr live = makeRoom();
+    _platform.stage().addChild(live);
     settle();
-    play(*result.live, steps);
-    result.liveDigest = digest(*result.live);
-    _platform.stage().removeChild(result.live.get());
+    play(*live, steps);
+    return replayInto(live, [&] {
+        RoomPtr fresh = makeRoom();
+        if (beforeReplay) beforeReplay(*fresh);
+        return fresh;
+    });
+}
 
+ReplayHarness::RoundTrip ReplayHarness::replayInto(const RoomPtr& live, const std::function<RoomPtr()>& makeRoom) {
+    RoundTrip result{live, nullptr, digest(*live), {}};
+    if (live->parent()) live->parent()->removeChild(live.get());
     result.replayed = makeRoom();
-    if (beforeReplay) beforeReplay(*result.replayed);
+    if (!result.replayed) {
+        ADD_FAILURE() << "no fresh room to replay into";
+        return result;
+    }
     _platform.stage().addChild(result.replayed);
     settle();
-    result.replayed->loadFromReplay(result.live->replay());
+    result.replayed->loadFromReplay(live->replay());
     settle();
     result.replayedDigest = digest(*result.replayed);
     return result;

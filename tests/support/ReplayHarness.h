@@ -48,6 +48,9 @@ public:
     // on the fresh room before the playback (the level flow marks found diamonds there).
     RoundTrip roundTrip(const std::function<RoomPtr()>& makeRoom, const std::vector<std::string>& steps,
                         const std::function<void(Room&)>& beforeReplay = {});
+    // As a resumed game: takes the live room's digest and the room off the stage, then plays its replay
+    // into a fresh room on the stage. Disposes neither.
+    RoundTrip replayInto(const RoomPtr& live, const std::function<RoomPtr()>& makeRoom);
 
 private:
     TestPlatform& _platform;

@@ -363,15 +363,8 @@ TEST_F(VocabularyTest, TapsRefusedDuringATimedStepLeaveNoRecordAndTheReplayMatch
     EXPECT_EQ(withoutHeader(*live), (std::vector<std::uint8_t>{3, 0, 3, 1, 3, 0, 3, 0}));
     EXPECT_TRUE(ReplayHarness::find(*live, "ScriptMain.ring1")->enabled());
     EXPECT_FALSE(ReplayHarness::find(*live, "ScriptMain.ring2")->enabled());
-    const std::string liveDigest = ReplayHarness::digest(*live);
-    tp.stage().removeChild(live.get());
-
-    auto resumed = scriptedRooms(3, script)();
-    tp.stage().addChild(resumed);
-    harness.settle();
-    resumed->loadFromReplay(live->replay());
-    harness.settle();
-    EXPECT_EQ(ReplayHarness::digest(*resumed), liveDigest);
+    const auto trip = harness.replayInto(live, scriptedRooms(3, script));
+    EXPECT_EQ(trip.replayedDigest, trip.liveDigest);
 }
 
 } // namespace

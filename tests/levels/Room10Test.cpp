@@ -1,10 +1,8 @@
 #include "documents/Room10/Room10Puzzle.h"
-#include "escapes/GameplayEvent.h"
 #include "escapes/Inventory.h"
-#include "game/levels/Room10.h"
+#include "support/LevelRooms.h"
 #include "support/NoPictures.h"
 #include "support/ReplayHarness.h"
-#include "support/TestPlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -25,31 +23,16 @@ const std::vector<std::string> kBothWeightsInHand = {
     "Room10Main.ladder",         "Room10Platform.lightSwitch", "#back",  "Room10Main.lightsOutside",
     "Room10Outside.weight"};
 
-class Room10Test : public ::testing::Test {
+class Room10Test : public LevelRoomTest {
 protected:
-    void SetUp() override {
-        room = std::make_shared<Room10>(std::make_shared<NoPictures>(), 10);
-        auto hear = [this](rt::Event& e) { messages.push_back(static_cast<GameplayEvent&>(e).message); };
-        room->addEventListener(GameplayEvent::GAMEPLAY_CHANGE, hear);
-        room->inventory()->addEventListener(GameplayEvent::GAMEPLAY_CHANGE, hear);
-        platform.stage().addChild(room);
-        harness.settle();
-    }
-    void TearDown() override {
-        platform.stage().removeChild(room.get());
-        room->dispose();
-    }
+    void SetUp() override { room = start(10, {.inventory = true}); }
     void play(const std::vector<std::string>& steps) {
         ASSERT_TRUE(harness.playSettled(*room, steps));
         messages.clear();
     }
     bool shown(const std::string& object) const { return ReplayHarness::find(*room, object)->enabled(); }
-    std::vector<std::string> used() const { return ReplayHarness::usedMessages(messages); }
 
-    TestPlatform platform;
-    ReplayHarness harness{platform};
     RoomPtr room;
-    std::vector<std::string> messages;
 };
 
 // The room seed decides the weights' start, so every build and every replay meets the same puzzle:

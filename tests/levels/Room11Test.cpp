@@ -1,6 +1,6 @@
 #include "documents/Room11/Room11HackPuzzle.h"
-#include "escapes/GameplayEvent.h"
-#include "game/levels/Room11.h"
+#include "escapes/SceneStack.h"
+#include "support/LevelRooms.h"
 #include "support/ReplayHarness.h"
 #include "support/TestPlatform.h"
 
@@ -54,30 +54,15 @@ Steps pipeTask() {
 
 const Steps kFuelTask = {"Room11Main.cooling", "Room11Items.fuel", "Room11Cooling.tankPlace", "#back"};
 
-class Room11Test : public ::testing::Test {
+class Room11Test : public LevelRoomTest {
 protected:
-    RoomPtr start() {
-        auto room = std::make_shared<Room11>(nullptr, 11);
-        platform.stage().addChild(room);
-        harness.settle();
-        room->addEventListener(GameplayEvent::GAMEPLAY_CHANGE,
-                               [this](rt::Event& e) { messages.push_back(static_cast<GameplayEvent&>(e).message); });
-        return room;
-    }
-    void finish(const RoomPtr& room) {
-        platform.stage().removeChild(room.get());
-        room->dispose();
-    }
+    RoomPtr start() { return LevelRoomTest::start(11, {.startUp = false}); }
     static std::string screen(const Room& room) {
         std::string shown;
         for (const char* state : {"screenNormal", "warning", "screenFinal"})
             if (ReplayHarness::find(room, std::string("Room11Mainframe.") + state)->enabled()) shown += state;
         return shown;
     }
-
-    TestPlatform platform;
-    ReplayHarness harness{platform};
-    std::vector<std::string> messages;
 };
 
 // The home of button K is its laid-out place; seed 11 starts every button away from home, and every slice

@@ -1,8 +1,8 @@
-#include "escapes/GameplayEvent.h"
+#include "escapes/Inventory.h"
+#include "escapes/SceneStack.h"
 #include "escapes/puzzles/SwapRecord.h"
-#include "game/levels/Room14.h"
+#include "support/LevelRooms.h"
 #include "support/ReplayHarness.h"
-#include "support/TestPlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -33,20 +33,9 @@ const std::vector<std::string> kBothBooks = {
     "Room14Pic.ring4",        "Room14Pic.ring4",        "Room14Pic.piece3",       "#back",
     "#back",                  "Room14Main.table"};
 
-class Room14Test : public ::testing::Test {
+class Room14Test : public LevelRoomTest {
 protected:
-    RoomPtr start() {
-        auto room = std::make_shared<Room14>(nullptr, 14);
-        platform.stage().addChild(room);
-        harness.settle();
-        room->addEventListener(GameplayEvent::GAMEPLAY_CHANGE,
-                               [this](rt::Event& e) { messages.push_back(static_cast<GameplayEvent&>(e).message); });
-        return room;
-    }
-    void finish(const RoomPtr& room) {
-        platform.stage().removeChild(room.get());
-        room->dispose();
-    }
+    RoomPtr start() { return LevelRoomTest::start(14, {.startUp = false}); }
     static std::vector<int> places(const Room& room, const std::string& prefix) {
         std::vector<int> out;
         for (int k = 1; k <= 5; ++k) {
@@ -66,14 +55,7 @@ protected:
         }
         return out;
     }
-    static bool shown(const Room& room, const std::string& object) {
-        return ReplayHarness::find(room, object)->enabled();
-    }
     static std::string top(const Room& room) { return room.sceneStack()->sceneNames().back(); }
-
-    TestPlatform platform;
-    ReplayHarness harness{platform};
-    std::vector<std::string> messages;
 };
 
 // Every build meets the same four puzzles: both swap puzzles share the seed's arrangement, each piece
@@ -119,7 +101,7 @@ TEST_F(Room14Test, TheSecondBookPlacedOpensTheRowOnlyOnTheNextTap) {
     EXPECT_EQ(room->inventory()->selectedItem(), ReplayHarness::find(*room, "Room14Items.lamp"))
         << "the row opens with the lantern still in the hand";
 
-    const auto trip = harness.replayInto(room, [] { return std::make_shared<Room14>(nullptr, 14); });
+    const auto trip = harness.replayInto(room, [] { return LevelRooms::bare(14); });
     EXPECT_EQ(trip.replayedDigest, trip.liveDigest);
     EXPECT_EQ(trip.replayed->sceneStack()->sceneNames(),
               (std::vector<std::string>{"Room14Main", "Room14Table", "Room14Books"}));

@@ -1,7 +1,7 @@
-#include "escapes/GameplayEvent.h"
-#include "game/levels/Room7.h"
+#include "escapes/Inventory.h"
+#include "escapes/SceneStack.h"
+#include "support/LevelRooms.h"
 #include "support/ReplayHarness.h"
-#include "support/TestPlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,6 @@ using namespace velmora::test;
 
 namespace {
 
-RoomPtr makeRoom7() { return std::make_shared<Room7>(nullptr, 7); }
-
 const std::vector<std::string> kOpenTheHut = {"Room7Main.moveLock", "Room7Lock.lock1", "Room7Lock.lock1",
                                               "Room7Lock.lock2",    "Room7Lock.lock3", "Room7Lock.lock3",
                                               "Room7Lock.lock5"};
@@ -24,18 +22,9 @@ const std::vector<std::string> kGatherEverything = {
     "Room7Items.hook",       "Room7Items.string",   "#back",             "Room7Items.hookOnString",
     "Room7Main.cloth",       "Room7Main.moveBoat"};
 
-class Room7Test : public ::testing::Test {
+class Room7Test : public LevelRoomTest {
 protected:
-    void SetUp() override {
-        room = makeRoom7();
-        room->addEventListener(Room::ROOM_FINISHED, [this](rt::Event&) { ++finished; });
-        auto hear = [this](rt::Event& e) { messages.push_back(static_cast<GameplayEvent&>(e).message); };
-        room->addEventListener(GameplayEvent::GAMEPLAY_CHANGE, hear);
-        room->inventory()->addEventListener(GameplayEvent::GAMEPLAY_CHANGE, hear);
-        room->sceneStack()->addEventListener(GameplayEvent::GAMEPLAY_CHANGE, hear);
-        platform.stage().addChild(room);
-        harness.settle();
-    }
+    void SetUp() override { room = start(7, {.inventory = true, .sceneStack = true}); }
 
     void play(const std::vector<std::string>& steps) {
         ASSERT_TRUE(harness.play(*room, steps));
@@ -51,13 +40,8 @@ protected:
         for (const auto& item : room->inventory()->items()) names.push_back(item->name());
         return names;
     }
-    std::vector<std::string> used() const { return ReplayHarness::usedMessages(messages); }
 
-    TestPlatform platform;
-    ReplayHarness harness{platform};
     RoomPtr room;
-    std::vector<std::string> messages;
-    int finished = 0;
 };
 
 // The boat carries three bindings; a tap is still one input, so one record, while each binding says its
@@ -148,7 +132,7 @@ TEST_F(Room7Test, AResumedRoomAfterRiggingTheFlagIsTheSameRoom) {
     std::vector<std::string> steps = kOpenTheHut;
     steps.insert(steps.end(), kGatherEverything.begin(), kGatherEverything.end());
     steps.insert(steps.end(), {"Room7Boat.diamond", "Room7Items.flag", "Room7Boat.boat"});
-    auto trip = harness.roundTrip(makeRoom7, steps);
+    auto trip = harness.roundTrip([] { return LevelRooms::bare(7); }, steps);
     EXPECT_EQ(trip.replayedDigest, trip.liveDigest);
     EXPECT_TRUE(ReplayHarness::find(*trip.replayed, "Room7Main.boatFlag")->enabled());
 }

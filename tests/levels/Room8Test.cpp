@@ -1,10 +1,8 @@
-#include "escapes/GameplayEvent.h"
-#include "game/levels/Room8.h"
+#include "escapes/Inventory.h"
 #include "support/GameScreen.h"
 #include "support/LevelRooms.h"
 #include "support/ReplayHarness.h"
 #include "support/ScreenTaps.h"
-#include "support/TestPlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +14,6 @@ using namespace velmora::test;
 
 namespace {
 
-RoomPtr makeRoom8() { return std::make_shared<Room8>(nullptr, 8); }
-
 const std::vector<std::string> kBothHorseshoes = {
     "Room8Main.moveRight", "Room8Right.moveShed", "Room8Shed.horseshoeShed", "#back", "Room8Right.moveExit",
     "Room8Exit.horseshoe", "#back",               "#back",                   "Room8Main.moveFountain"};
@@ -26,31 +22,16 @@ const std::vector<std::string> kIntoThePipes = {"Room8Items.horseshoe1", "Room8F
                                                 "Room8Fountain.lock1",   "Room8Fountain.lock3",
                                                 "Room8Fountain.lock5",   "Room8Fountain.movePipes"};
 
-class Room8Test : public ::testing::Test {
+class Room8Test : public LevelRoomTest {
 protected:
-    void SetUp() override {
-        room = makeRoom8();
-        auto hear = [this](rt::Event& e) { messages.push_back(static_cast<GameplayEvent&>(e).message); };
-        room->addEventListener(GameplayEvent::GAMEPLAY_CHANGE, hear);
-        room->inventory()->addEventListener(GameplayEvent::GAMEPLAY_CHANGE, hear);
-        platform.stage().addChild(room);
-        harness.settle();
-    }
-    void TearDown() override {
-        platform.stage().removeChild(room.get());
-        room->dispose();
-    }
+    void SetUp() override { room = start(8, {.inventory = true}); }
     void play(const std::vector<std::string>& steps) {
         ASSERT_TRUE(harness.playSettled(*room, steps));
         messages.clear();
     }
     bool shown(const std::string& object) const { return ReplayHarness::find(*room, object)->enabled(); }
-    std::vector<std::string> used() const { return ReplayHarness::usedMessages(messages); }
 
-    TestPlatform platform;
-    ReplayHarness harness{platform};
     RoomPtr room;
-    std::vector<std::string> messages;
 };
 
 // The slot carries two bindings, one per horseshoe: one tap is one record and two "used" messages
@@ -103,20 +84,11 @@ TEST_F(Room8Test, WheelsWaitForTheHorseshoesAndValvesForTheWrench) {
 
 // What lies over what: wheels 3 to 5 under the slot, valve 4 under the pipe gap, the shed's horseshoe
 // clear of the dark. Real tap points at 1136 x 720 through the hit test.
-class Room8LayoutTest : public ::testing::Test {
+class Room8LayoutTest : public LevelRoomTest {
 protected:
     void SetUp() override {
-        std::string why;
-        room = LevelRooms::withPackage(8, platform, &why);
-        ASSERT_TRUE(room) << why;
-        platform.stage().addChild(room);
-        harness.settle();
-    }
-    void TearDown() override {
-        if (room) {
-            platform.stage().removeChild(room.get());
-            room->dispose();
-        }
+        room = start(8, {.pictures = true});
+        ASSERT_TRUE(room);
     }
     // What a tap at the step's own point reaches instead of it ("" when it reaches the step's object).
     std::string cover(const std::string& step) {
@@ -125,9 +97,7 @@ protected:
         return point ? ScreenTaps::coverAt(*room, step, *point) : "no point";
     }
 
-    TestPlatform platform;
     GameScreen screen{platform};
-    ReplayHarness harness{platform};
     RoomPtr room;
 };
 

@@ -1,9 +1,10 @@
 #include "documents/Menu/DiamondDoorScreen.h"
 #include "documents/Menu/FinishScreen.h"
-#include "escapes/GameplayEvent.h"
 #include "escapes/LevelNumber.h"
+#include "game/GameMain.h"
 #include "game/levels/RoomSpecial1.h"
 #include "screens/ScreensFixture.h"
+#include "support/LevelRooms.h"
 #include "support/ReplayHarness.h"
 #include "support/TestPlatform.h"
 #include "support/WalkthroughRow.h"
@@ -32,18 +33,9 @@ std::vector<std::string> walkUntil(const std::string& step, std::size_t from = 0
     return {steps.begin(), end};
 }
 
-class RoomSpecial1Test : public ::testing::Test {
+class RoomSpecial1Test : public LevelRoomTest {
 protected:
-    void SetUp() override {
-        room = std::make_shared<RoomSpecial1>(nullptr, 101);
-        room->addEventListener(Room::ROOM_FINISHED, [this](rt::Event&) { ++finished; });
-        auto hear = [this](rt::Event& e) { messages.push_back(static_cast<GameplayEvent&>(e).message); };
-        room->addEventListener(GameplayEvent::GAMEPLAY_CHANGE, hear);
-        room->inventory()->addEventListener(GameplayEvent::GAMEPLAY_CHANGE, hear);
-        room->sceneStack()->addEventListener(GameplayEvent::GAMEPLAY_CHANGE, hear);
-        platform.stage().addChild(room);
-        harness.settle();
-    }
+    void SetUp() override { room = start(GameMain::SPECIAL_ROOM, {.inventory = true, .sceneStack = true}); }
     void play(const std::vector<std::string>& steps) { ASSERT_TRUE(harness.play(*room, steps)); }
     bool shown(const std::string& object) const { return ReplayHarness::find(*room, object)->enabled(); }
     bool holds(const std::string& item) const {
@@ -55,11 +47,7 @@ protected:
         return std::find(messages.begin(), messages.end(), message) - messages.begin();
     }
 
-    TestPlatform platform;
-    ReplayHarness harness{platform};
     RoomPtr room;
-    std::vector<std::string> messages;
-    int finished = 0;
 };
 
 TEST_F(RoomSpecial1Test, ThePipeTilesStartShuffledBySeed101AndNoneAtHome) {

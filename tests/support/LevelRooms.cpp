@@ -1,11 +1,15 @@
 #include "support/LevelRooms.h"
 
 #include "escapes/Game.h"
+#include "escapes/Inventory.h"
+#include "escapes/SceneStack.h"
 #include "game/GameMain.h"
+#include "support/GameplayMessages.h"
 #include "support/NoPictures.h"
 #include "support/WalkthroughRow.h"
 #include "util/Platform.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace velmora::test {
@@ -34,6 +38,39 @@ RoomPtr LevelRooms::bare(int level) {
     const bool special = level == GameMain::SPECIAL_ROOM;
     return Game::makeRoom(special ? GameMain::CLASS_SPECIAL_PREFIX : GameMain::CLASS_PREFIX, special ? 1 : level,
                           std::make_shared<NoPictures>(), nullptr);
+}
+
+RoomPtr LevelRoomTest::start(int level, LevelRoomOptions options) {
+    LevelRooms::registerLevels();
+    std::string why;
+    RoomPtr room = options.pictures ? LevelRooms::withPackage(level, platform, &why) : LevelRooms::bare(level);
+    if (!room) {
+        ADD_FAILURE() << why;
+        return nullptr;
+    }
+    room->addEventListener(Room::ROOM_FINISHED, [this](rt::Event&) { ++finished; });
+    auto listen = [&] {
+        hearGameplay(*room, messages);
+        if (options.inventory) hearGameplay(*room->inventory(), messages);
+        if (options.sceneStack) hearGameplay(*room->sceneStack(), messages);
+    };
+    if (options.startUp) listen();
+    platform.stage().addChild(room);
+    harness.settle();
+    if (!options.startUp) listen();
+    _rooms.push_back(room);
+    return room;
+}
+
+void LevelRoomTest::finish(RoomPtr room) {
+    if (!room) return;
+    _rooms.erase(std::remove(_rooms.begin(), _rooms.end(), room), _rooms.end());
+    platform.stage().removeChild(room.get());
+    room->dispose();
+}
+
+void LevelRoomTest::TearDown() {
+    while (!_rooms.empty()) finish(_rooms.back());
 }
 
 } // namespace velmora::test

@@ -1,7 +1,5 @@
-#include "escapes/GameplayEvent.h"
-#include "game/levels/Room12.h"
+#include "support/LevelRooms.h"
 #include "support/ReplayHarness.h"
-#include "support/TestPlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -31,21 +29,9 @@ const std::vector<std::string> kOpenBoth = [] {
     return steps;
 }();
 
-class Room12Test : public ::testing::Test {
+class Room12Test : public LevelRoomTest {
 protected:
-    RoomPtr start() {
-        auto room = std::make_shared<Room12>(nullptr, 12);
-        platform.stage().addChild(room);
-        harness.settle();
-        auto listen = [this](rt::Event& e) { messages.push_back(static_cast<GameplayEvent&>(e).message); };
-        room->addEventListener(GameplayEvent::GAMEPLAY_CHANGE, listen);
-        room->inventory()->addEventListener(GameplayEvent::GAMEPLAY_CHANGE, listen);
-        return room;
-    }
-    void finish(const RoomPtr& room) {
-        platform.stage().removeChild(room.get());
-        room->dispose();
-    }
+    RoomPtr start() { return LevelRoomTest::start(12, {.inventory = true, .startUp = false}); }
     // The step counts of pieces prefix<first> on, each checked against its rotation.
     static std::vector<int> steps(const Room& room, const std::string& prefix, int first, int count,
                                   double stepDegrees) {
@@ -58,11 +44,6 @@ protected:
         }
         return out;
     }
-    static bool shown(const Room& room, const std::string& object) { return ReplayHarness::find(room, object)->enabled(); }
-
-    TestPlatform platform;
-    ReplayHarness harness{platform};
-    std::vector<std::string> messages;
 };
 
 // Both locks draw from generators seeded 12 and start alike in every build; the hexagons refuse to turn
@@ -113,7 +94,7 @@ TEST_F(Room12Test, TheMaleEndFirstLightsTheContainerWithoutThePlugsCablePicture)
     finish(room);
 
     steps.push_back("Room12Cont2.plug");
-    auto trip = harness.roundTrip([] { return std::make_shared<Room12>(nullptr, 12); }, steps);
+    auto trip = harness.roundTrip([] { return LevelRooms::bare(12); }, steps);
     EXPECT_EQ(trip.replayedDigest, trip.liveDigest);
     EXPECT_FALSE(shown(*trip.replayed, "Room12Cont2.cable"));
     EXPECT_TRUE(shown(*trip.replayed, "Room12Cont2.batteries"));

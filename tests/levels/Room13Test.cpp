@@ -1,8 +1,7 @@
-#include "escapes/GameplayEvent.h"
-#include "escapes/Room.h"
-#include "game/levels/Room13.h"
+#include "escapes/Inventory.h"
+#include "escapes/SceneStack.h"
+#include "support/LevelRooms.h"
 #include "support/ReplayHarness.h"
-#include "support/TestPlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -36,31 +35,14 @@ const std::vector<std::string> kWires = {
 const std::vector<std::string> kHammerOnRock = {"Room13Items.pipe", "Room13Items.hammerHead", "Room13Items.hammer",
                                                 "Room13Room2.rock"};
 
-class Room13Test : public ::testing::Test {
+class Room13Test : public LevelRoomTest {
 protected:
-    RoomPtr start() {
-        auto room = std::make_shared<Room13>(nullptr, 13);
-        platform.stage().addChild(room);
-        harness.settle();
-        room->addEventListener(Room::ROOM_FINISHED, [this](rt::Event&) { finished = true; });
-        return room;
-    }
-    void finish(const RoomPtr& room) {
-        platform.stage().removeChild(room.get());
-        room->dispose();
-    }
-    static bool shown(const Room& room, const std::string& object) {
-        return ReplayHarness::find(room, object)->enabled();
-    }
+    RoomPtr start() { return LevelRoomTest::start(13); }
     static bool holds(const Room& room, const std::string& item) {
         const auto& items = room.inventory()->items();
         return std::find(items.begin(), items.end(), ReplayHarness::find(room, "Room13Items." + item)) != items.end();
     }
     static std::string top(const Room& room) { return room.sceneStack()->sceneNames().back(); }
-
-    TestPlatform platform;
-    ReplayHarness harness{platform};
-    bool finished = false;
 };
 
 // Leaving the lock view before the pins are set keeps the hairpin, so the lock can be entered again;
@@ -116,7 +98,7 @@ TEST_F(Room13Test, ACardTappedWhileAWrongPairWaitsIsNeitherTurnedNorRecorded) {
     for (const char* back : {"tileX1_s1", "tileY2_s1", "tileX3_s1"})
         EXPECT_TRUE(shown(*room, std::string("Room13Memory.") + back)) << back << " is face down again";
 
-    const auto trip = harness.replayInto(room, [] { return std::make_shared<Room13>(nullptr, 13); });
+    const auto trip = harness.replayInto(room, [] { return LevelRooms::bare(13); });
     EXPECT_EQ(trip.replayedDigest, trip.liveDigest);
     finish(room);
     finish(trip.replayed);
@@ -153,7 +135,7 @@ TEST_F(Room13Test, TheExitWaitsForTheLaterOfRockAndWires) {
         EXPECT_TRUE(shown(*room, "Room13Main.exit"));
         ASSERT_TRUE(harness.play(*room, {"Room13Room2.exit"}));
         EXPECT_TRUE(finished);
-        finished = false;
+        finished = 0;
         finish(room);
     }
 }

@@ -2,6 +2,7 @@
 #include "escapes/Game.h"
 #include "game/levels/Room15.h"
 #include "screens/ScreensFixture.h"
+#include "support/LevelRooms.h"
 #include "support/ReplayHarness.h"
 #include "support/ScreenTaps.h"
 #include "support/TestPlatform.h"
@@ -38,31 +39,12 @@ std::vector<std::string> concat(std::vector<std::vector<std::string>> parts) {
     return out;
 }
 
-class Room15Test : public ::testing::Test {
+class Room15Test : public LevelRoomTest {
 protected:
-    RoomPtr start() {
-        auto room = std::make_shared<Room15>(nullptr, 15);
-        platform.stage().addChild(room);
-        harness.settle();
-        _rooms.push_back(room);
-        return room;
-    }
-    void TearDown() override {
-        for (auto& room : _rooms) {
-            platform.stage().removeChild(room.get());
-            room->dispose();
-        }
-    }
-    static bool shown(const Room& room, const std::string& object) { return ReplayHarness::find(room, object)->enabled(); }
+    RoomPtr start() { return LevelRoomTest::start(15); }
     static bool held(const Room& room, const std::string& item) {
         return room.inventory()->hasItem(ReplayHarness::find(room, "Room15Items." + item));
     }
-
-    TestPlatform platform;
-    ReplayHarness harness{platform};
-
-private:
-    std::vector<RoomPtr> _rooms;
 };
 
 // Seed 15 sets the levers at 3, 2, 0, 3, 4, 3, 0, 2 fifths of a turn; lever3 tapped five times stands

@@ -1,6 +1,5 @@
-#include "game/levels/Room2.h"
+#include "support/LevelRooms.h"
 #include "support/ReplayHarness.h"
-#include "support/TestPlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -17,14 +16,9 @@ const std::vector<std::string> kToTheSafe = {"Room2Main.door", "Room2Door.missin
                                              "Room2Drawer.safe"};
 const std::vector<std::string> kSolve = {"Room2Safe.r1", "Room2Safe.r3", "Room2Safe.r4", "Room2Safe.r6"};
 
-class Room2Test : public ::testing::Test {
+class Room2Test : public LevelRoomTest {
 protected:
-    RoomPtr start() {
-        auto room = std::make_shared<Room2>(nullptr, 2);
-        platform.stage().addChild(room);
-        harness.settle();
-        return room;
-    }
+    RoomPtr start() { return LevelRoomTest::start(2); }
     std::vector<std::uint8_t> lastRecord(const Room& room) {
         const auto& r = room.replay();
         return r.size() < 2 ? r : std::vector<std::uint8_t>(r.end() - 2, r.end());
@@ -35,10 +29,6 @@ protected:
         platform.click(b.x + b.width / 2, b.y + b.height / 2);
         harness.settle();
     }
-    bool shown(const Room& room, const std::string& object) { return ReplayHarness::find(room, object)->enabled(); }
-
-    TestPlatform platform;
-    ReplayHarness harness{platform};
 };
 
 // A stored replay names documents and objects by their places, so those places must never move.

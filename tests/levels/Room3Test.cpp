@@ -1,6 +1,6 @@
 #include "game/levels/Room3.h"
+#include "support/LevelRooms.h"
 #include "support/ReplayHarness.h"
-#include "support/TestPlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -26,18 +26,9 @@ const std::vector<std::string> kCapsHome = {"Room3UnderHood.connector4", "Room3U
                                             "Room3UnderHood.connector4", "Room3UnderHood.connector3"};
 const std::vector<std::string> kPetrol = {"Room3Items.petrolTank", "Room3Car.petrolFill"};
 
-class Room3Test : public ::testing::Test {
+class Room3Test : public LevelRoomTest {
 protected:
-    RoomPtr start() {
-        auto room = std::make_shared<Room3>(nullptr, 3);
-        platform.stage().addChild(room);
-        harness.settle();
-        return room;
-    }
-    bool shown(const Room& room, const std::string& object) { return ReplayHarness::find(room, object)->enabled(); }
-
-    TestPlatform platform;
-    ReplayHarness harness{platform};
+    RoomPtr start() { return LevelRoomTest::start(3); }
 };
 
 // The room seed deals the caps the same way in every build: cap 1 home, 4 on seat 2, 2 on 3, 3 on 4.

@@ -1,9 +1,8 @@
-#include "escapes/GameplayEvent.h"
-#include "game/levels/Room6.h"
+#include "escapes/SceneStack.h"
 #include "sounds/SoundsCommon.h"
 #include "sounds/SoundsRoom6.h"
+#include "support/LevelRooms.h"
 #include "support/ReplayHarness.h"
-#include "support/TestPlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -28,23 +27,9 @@ const std::vector<std::string> kWiring = {
     "Room6Stack1.destination1", "Room6Stack1.source3", "Room6Stack1.destination4", "Room6Stack1.source4",
     "Room6Stack1.destination2", "Room6Stack1.keycard", "#back"};
 
-class Room6Test : public ::testing::Test {
+class Room6Test : public LevelRoomTest {
 protected:
-    RoomPtr start() {
-        auto room = std::make_shared<Room6>(nullptr, 6);
-        platform.stage().addChild(room);
-        harness.settle();
-        room->addEventListener(GameplayEvent::GAMEPLAY_CHANGE,
-                               [this](rt::Event& e) { messages.push_back(static_cast<GameplayEvent&>(e).message); });
-        room->inventory()->addEventListener(
-            GameplayEvent::GAMEPLAY_CHANGE,
-            [this](rt::Event& e) { messages.push_back(static_cast<GameplayEvent&>(e).message); });
-        return room;
-    }
-    void finish(const RoomPtr& room) {
-        platform.stage().removeChild(room.get());
-        room->dispose();
-    }
+    RoomPtr start() { return LevelRoomTest::start(6, {.inventory = true, .startUp = false}); }
     static std::vector<int> turns(const Room& room) {
         std::vector<int> out;
         for (int k = 0; k < 16; ++k) {
@@ -55,12 +40,8 @@ protected:
         }
         return out;
     }
-    bool shown(const Room& room, const std::string& object) { return ReplayHarness::find(room, object)->enabled(); }
     bool heard(const std::string& message) { return level.match(message) || common.match(message); }
 
-    TestPlatform platform;
-    ReplayHarness harness{platform};
-    std::vector<std::string> messages;
     SoundsRoom6 level;
     SoundsCommon common;
 };
@@ -81,7 +62,7 @@ TEST_F(Room6Test, TheSeededTilesStartAlikeInEveryBuildAndDoNotTurnBeforeTheSlotO
                                                   "Room6Stack2.rotationPuzzle_slice0.used.emptyHanded"}));
     EXPECT_TRUE(heard(messages[0]));
     const auto trip = harness.replayInto(room, [] {
-        auto fresh = std::make_shared<Room6>(nullptr, 6);
+        auto fresh = LevelRooms::bare(6);
         EXPECT_EQ(turns(*fresh), kSeededTurns);
         return fresh;
     });

@@ -6,6 +6,7 @@
 #include "game/levels/Room1.h"
 #include "language/Language.h"
 #include "runtime/Files.h"
+#include "support/LevelRooms.h"
 #include "support/ReplayHarness.h"
 #include "support/ScreenTaps.h"
 #include "support/TestPlatform.h"
@@ -56,26 +57,24 @@ Steps room1Steps() {
     return out;
 }
 
-class Room1Test : public ::testing::Test {
+class Room1Test : public LevelRoomTest {
 protected:
     void SetUp() override { useLanguage("English"); }
-    void TearDown() override { Language::shared().reset(); }
+    void TearDown() override {
+        LevelRoomTest::TearDown();
+        Language::shared().reset();
+    }
 
     // Each step is given time for its fades, as a player would.
     void play(Room& room, const std::vector<std::string>& steps) { ASSERT_TRUE(harness.playSettled(room, steps)); }
-    bool shown(const Room& room, const std::string& object) { return ReplayHarness::find(room, object)->enabled(); }
 
-    TestPlatform platform;
-    ReplayHarness harness{platform};
     const Steps walk = room1Steps();
 };
 
 // The walkthrough table plays the whole level; here, what its steps wait for on the way.
 TEST_F(Room1Test, EachStepWaitsForTheCompanionsLine) {
-    auto room = makeRoom1();
     ASSERT_FALSE(walk.toTheLock.empty()) << "no Room1 walkthrough row";
-    platform.stage().addChild(room);
-    harness.settle();
+    auto room = start(1);
 
     // Nothing of the main view acts before the first line is tapped away, yet each tap is recorded.
     EXPECT_FALSE(room->backButton().visible());
@@ -99,9 +98,7 @@ TEST_F(Room1Test, EachStepWaitsForTheCompanionsLine) {
 // "Tap the arrow to go back, then look at the window": the lock closes with that line, so one tap
 // on the arrow is back in the room.
 TEST_F(Room1Test, OneTapOnTheArrowLeadsBackToTheWindow) {
-    auto room = makeRoom1();
-    platform.stage().addChild(room);
-    harness.settle();
+    auto room = start(1);
     play(*room, walk.toTheLock);
     EXPECT_EQ(room->sceneStack()->sceneNames(), (std::vector<std::string>{"Room1Main", "Room1Floor", "Room1Code"}));
     play(*room, {"#actor", "#actor"});

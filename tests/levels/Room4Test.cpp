@@ -1,4 +1,3 @@
-#include "escapes/GameplayEvent.h"
 #include "core/Configuration.h"
 #include "support/LevelRooms.h"
 #include "support/ReplayHarness.h"
@@ -33,28 +32,18 @@ std::vector<std::string> dialsBeforeTheSolvingTurn() {
     return steps;
 }
 
-class Room4Test : public ::testing::Test {
+class Room4Test : public LevelRoomTest {
 protected:
     void SetUp() override {
         // With its pictures at 1136 x 720, so the dials have an extent a player's tap can meet.
         Configuration::screenWidth = 1136;
         Configuration::screenHeight = 720;
         platform.stage().resize(1136, 720);
-        LevelRooms::registerLevels();
-        std::string why;
-        room = LevelRooms::withPackage(4, platform, &why);
-        ASSERT_TRUE(room) << why;
-        for (rt::DisplayObject* source : {static_cast<rt::DisplayObject*>(room.get()),
-                                          static_cast<rt::DisplayObject*>(room->sceneStack().get()),
-                                          static_cast<rt::DisplayObject*>(room->inventory().get())})
-            source->addEventListener(GameplayEvent::GAMEPLAY_CHANGE, [this](rt::Event& e) {
-                messages.push_back(static_cast<GameplayEvent&>(e).message);
-            });
-        platform.stage().addChild(room);
-        harness.settle();
+        room = start(4, {.inventory = true, .sceneStack = true, .pictures = true});
+        ASSERT_TRUE(room);
     }
     void TearDown() override {
-        if (room) room->dispose();
+        LevelRoomTest::TearDown();
         Configuration::screenWidth = -1;
         Configuration::screenHeight = -1;
     }
@@ -74,10 +63,7 @@ protected:
         return {room->replay().begin() + static_cast<std::ptrdiff_t>(size), room->replay().end()};
     }
 
-    TestPlatform platform;
-    ReplayHarness harness{platform};
     RoomPtr room;
-    std::vector<std::string> messages;
 };
 
 TEST_F(Room4Test, TapsWithoutTheFittingItemAreRecordedAndChangeNothing) {

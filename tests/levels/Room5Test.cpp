@@ -1,7 +1,8 @@
 #include "escapes/GameplayEvent.h"
-#include "game/levels/Room5.h"
+#include "escapes/Inventory.h"
+#include "escapes/SceneStack.h"
+#include "support/LevelRooms.h"
 #include "support/ReplayHarness.h"
-#include "support/TestPlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +13,6 @@ using namespace velmora;
 using namespace velmora::test;
 
 namespace {
-
-RoomPtr makeRoom5() { return std::make_shared<Room5>(nullptr, 5); }
 
 // pine, fish, moon, star: the note on the tent's table
 const std::vector<std::string> kOpenTheStrongbox = {
@@ -28,38 +27,28 @@ const std::vector<std::string> kGatherTheRest = {
     "Room5Main.tree",     "Room5Items.axe",       "Room5Tree.tree",  "Room5Tree.wood",      "Room5Items.bottle",
     "Room5Tree.treeWater", "#back",               "Room5Main.tent"};
 
-class Room5Test : public ::testing::Test {
+class Room5Test : public LevelRoomTest {
 protected:
     void play(Room& room, const std::vector<std::string>& steps) { ASSERT_TRUE(harness.playSettled(room, steps)); }
-    bool shown(const Room& room, const std::string& object) { return ReplayHarness::find(room, object)->enabled(); }
     bool holds(const Room& room, const std::string& item) {
         for (const auto& i : room.inventory()->items())
             if (i->name() == item) return true;
         return false;
     }
-
-    TestPlatform platform;
-    ReplayHarness harness{platform};
 };
 
 // Leaving the lock view with the lighter still inside must not strand it: the strongbox stays open to
 // the car view until both things are out. A stored play that left early (its taps are the same as an
 // older build wrote) continues from where it was, and the whole play replays to the same room.
 TEST_F(Room5Test, TheStrongboxStaysReachableUntilTheBottleAndTheLighterAreBothTaken) {
-    auto early = makeRoom5();
-    platform.stage().addChild(early);
-    harness.settle();
+    auto early = start(5);
     play(*early, kOpenTheStrongbox);
     EXPECT_TRUE(shown(*early, "Room5Lock.unlocked"));
     play(*early, {"Room5Lock.bottle", "#back", "#back"});
     const auto stored = early->replay();
-    platform.stage().removeChild(early.get());
+    finish(early);
 
-    auto room = makeRoom5();
-    int finished = 0;
-    room->addEventListener(Room::ROOM_FINISHED, [&](rt::Event&) { ++finished; });
-    platform.stage().addChild(room);
-    harness.settle();
+    auto room = start(5);
     room->loadFromReplay(stored);
     harness.settle();
     EXPECT_TRUE(shown(*room, "Room5Car.lockClosed")) << "the lighter is still in the box";
@@ -76,15 +65,13 @@ TEST_F(Room5Test, TheStrongboxStaysReachableUntilTheBottleAndTheLighterAreBothTa
                  "Room5Tent.elevatorUp"});
     EXPECT_EQ(finished, 1);
 
-    const auto trip = harness.replayInto(room, makeRoom5);
+    const auto trip = harness.replayInto(room, [] { return LevelRooms::bare(5); });
     EXPECT_EQ(trip.replayedDigest, trip.liveDigest);
 }
 
 // The machine's four bindings run on every tap; each refused step keeps its item selected and in hand.
 TEST_F(Room5Test, TheMachineRefusesTheLighterBeforeTheLogsAndTheWaterBeforeTheBelt) {
-    auto room = makeRoom5();
-    platform.stage().addChild(room);
-    harness.settle();
+    auto room = start(5);
     play(*room, kOpenTheStrongbox);
     play(*room, {"Room5Lock.bottle", "Room5Lock.lighter", "#back"});
     play(*room, kGatherTheRest);

@@ -15,25 +15,9 @@
 namespace velmora::test {
 namespace {
 
-class Walkthrough : public ::testing::TestWithParam<WalkthroughRow> {
+class Walkthrough : public LevelRoomTest, public ::testing::WithParamInterface<WalkthroughRow> {
 protected:
-    void TearDown() override {
-        for (auto& room : _rooms) room->dispose();
-    }
-    RoomPtr build(int level) {
-        std::string why;
-        auto room = LevelRooms::withPackage(level, platform, &why);
-        if (room) _rooms.push_back(room);
-        else ADD_FAILURE() << why;
-        return room;
-    }
-
-    TestPlatform platform;
     GameScreen screen{platform};
-    ReplayHarness harness{platform};
-
-private:
-    std::vector<RoomPtr> _rooms;
 };
 
 // The row's steps as a player's taps at 1136 x 720, each given time for its fades; then the exit and
@@ -43,15 +27,11 @@ TEST_P(Walkthrough, PlaysToTheExitAndReplaysToTheSameState) {
     ASSERT_TRUE(row.error.empty()) << row.error;
     ASSERT_TRUE(LevelRooms::exists(row.level)) << "no level script is registered for level " << row.level;
 
-    auto room = build(row.level);
+    auto room = start(row.level, {.pictures = true});
     ASSERT_TRUE(room);
     std::vector<int> found;
-    int finished = 0;
     room->addEventListener(DiamondFoundEvent::FOUND,
                            [&](rt::Event& e) { found.push_back(static_cast<DiamondFoundEvent&>(e).id); });
-    room->addEventListener(Room::ROOM_FINISHED, [&](rt::Event&) { ++finished; });
-    platform.stage().addChild(room);
-    harness.settle();
 
     ScreenTaps taps(platform);
     for (std::size_t k = 0; k < row.steps.size(); ++k) {
@@ -68,8 +48,10 @@ TEST_P(Walkthrough, PlaysToTheExitAndReplaysToTheSameState) {
         EXPECT_EQ(found, expected) << "diamonds found by the walk";
     }
 
-    const auto trip = harness.replayInto(room, [&] { return build(row.level); });
-    EXPECT_EQ(trip.replayedDigest, trip.liveDigest);
+    std::string why;
+    const auto trip = harness.replayInto(room, [&] { return LevelRooms::withPackage(row.level, platform, &why); });
+    EXPECT_EQ(trip.replayedDigest, trip.liveDigest) << why;
+    finish(trip.replayed);
 }
 
 // The same taps on the other screen shapes a player brings: nothing a row taps may lie under the overlay
@@ -83,12 +65,9 @@ TEST_P(Walkthrough, ReachesItsObjectsOnEveryScreenShape) {
         Configuration::screenWidth = w;
         Configuration::screenHeight = h;
         platform.stage().resize(w, h);
-        auto room = build(row.level);
+        finished = 0;
+        auto room = start(row.level, {.pictures = true});
         ASSERT_TRUE(room);
-        int finished = 0;
-        room->addEventListener(Room::ROOM_FINISHED, [&](rt::Event&) { ++finished; });
-        platform.stage().addChild(room);
-        harness.settle();
         ScreenTaps taps(platform);
         for (std::size_t k = 0; k < row.steps.size(); ++k) {
             const std::string failure = taps.tap(*room, row.steps[k]);
@@ -96,7 +75,7 @@ TEST_P(Walkthrough, ReachesItsObjectsOnEveryScreenShape) {
             harness.settle();
         }
         EXPECT_EQ(finished, 1);
-        platform.stage().removeChild(room.get());
+        finish(room);
     }
 }
 

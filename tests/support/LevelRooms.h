@@ -19,7 +19,7 @@ public:
     // With its picture package and the game's skin, as the level select opens it; null (with `why`) when
     // the package is missing or the room does not arrive.
     static RoomPtr withPackage(int level, TestPlatform& platform, std::string* why = nullptr);
-    // At once, without pictures and without a skin: for the explorer's many builds.
+    // At once, without pictures and without a skin: for the explorer's many builds and the level tests.
     static RoomPtr bare(int level);
 };
 

@@ -1,8 +1,6 @@
 #include "core/Configuration.h"
 #include "escapes/DiamondFoundEvent.h"
 #include "escapes/Actor.h"
-#include "game/GameSkin.h"
-#include "util/packageFormats/SwfPackage.h"
 #include "game/levels/Room1.h"
 #include "language/Language.h"
 #include "runtime/Files.h"
@@ -118,14 +116,9 @@ TEST_F(Room1Test, ThePlayerFinishesTheTutorialByTappingTheScreen) {
         Configuration::screenWidth = w;
         Configuration::screenHeight = h;
         platform.stage().resize(w, h);
-        auto package = std::make_shared<SwfPackage>();
-        package->load("Data/Rooms/Room1"); // pictures give the objects without hit areas their extent
-        auto room = std::make_shared<Room1>(package, 1);
-        room->setSkin(std::make_shared<GameSkin>());
-        int finished = 0;
-        room->addEventListener(Room::ROOM_FINISHED, [&](rt::Event&) { ++finished; });
-        platform.stage().addChild(room);
-        harness.settle();
+        finished = 0;
+        auto room = start(1, {.pictures = true}); // pictures give the objects without hit areas their extent
+        ASSERT_TRUE(room);
         for (const auto& part : {walk.toTheLock, walk.afterTheLock})
             for (const auto& step : part) {
                 const std::string failure = taps.tap(*room, step);
@@ -133,8 +126,7 @@ TEST_F(Room1Test, ThePlayerFinishesTheTutorialByTappingTheScreen) {
                 harness.settle();
             }
         EXPECT_EQ(finished, 1);
-        platform.stage().removeChild(room.get());
-        room->dispose();
+        finish(room);
     }
     Configuration::screenWidth = -1;
     Configuration::screenHeight = -1;

@@ -87,11 +87,11 @@ SoftLockExplorer::MakeRoom make(Args... args) {
     return [args...] { return std::make_shared<R>(args...); };
 }
 
-SoftLockExplorer::Result explore(const SoftLockExplorer::MakeRoom& make, const char* name) {
+SoftLockExplorer::Result explore(const SoftLockExplorer::MakeRoom& make, const char* name, int workers = 1) {
     TestPlatform platform;
     // The desktop keeps no area for ads, so the column's cells lie as the player sees them.
     const bool adArea = std::exchange(Configuration::reserveAdArea, false);
-    SoftLockExplorer explorer(platform, make, {500, 60});
+    SoftLockExplorer explorer(platform, make, {500, 60, workers});
     explorer.checkInventoryAt({{1136, 720}, {1024, 768}}, [] { return std::make_shared<GameSkin>(); });
     auto result = explorer.run();
     std::printf("%s: %d states, %d moves, %d taps, %d rebuilds in %.2f s\n", name, result.states, result.moves,
@@ -130,16 +130,33 @@ TEST(SoftLockExplorer, AnItemOutOfTheColumnsReachIsAFailure) {
         << result.failure;
 }
 
+// Worker processes number the states as one process does, so the same failure names the same path.
+TEST(SoftLockExplorer, WorkersFindWhatOneProcessFinds) {
+    for (auto [room, name] : {std::pair{make<KeyUsedUpRoom>(), "key used up"}, std::pair{make<OneWayInRoom>(), "one way in"}}) {
+        const auto alone = explore(room, name);
+        const auto shared = explore(room, name, 3);
+        EXPECT_EQ(shared.passed, alone.passed) << name;
+        EXPECT_EQ(shared.states, alone.states) << name;
+        EXPECT_EQ(shared.moves, alone.moves) << name;
+        EXPECT_EQ(shared.failure, alone.failure) << name;
+    }
+}
+
 // A few hundred states: run with the level explorers (ctest -L explore-FixtureRoom), not with the suite.
 TEST(ExploreFixtures, TheEngineFixtureRoomCanAlwaysBeLeft) {
     const auto result = explore(make<FixtureRoom>(nullptr, 1), "fixture room");
     EXPECT_TRUE(result.passed) << result.failure;
     EXPECT_GT(result.states, 10);
+    const auto shared = explore(make<FixtureRoom>(nullptr, 1), "fixture room, four workers", 4);
+    EXPECT_TRUE(shared.passed) << shared.failure;
+    EXPECT_EQ(shared.states, result.states);
+    EXPECT_EQ(shared.moves, result.moves);
 }
 
 TEST(SoftLockExplorer, ABoundReachedIsAFailure) {
     for (auto [limits, expected] : {std::pair{SoftLockExplorer::Limits{3, 60}, "the state limit of 3 was reached"},
-                                    std::pair{SoftLockExplorer::Limits{5000, 0.001}, "the time limit of 0.001 s was reached"}}) {
+                                    std::pair{SoftLockExplorer::Limits{5000, 0.001}, "the time limit of 0.001 s was reached"},
+                                    std::pair{SoftLockExplorer::Limits{20, 60, 3}, "the state limit of 20 was reached"}}) {
         TestPlatform platform;
         SoftLockExplorer explorer(platform, make<FixtureRoom>(nullptr, 1), limits);
         const auto result = explorer.run();

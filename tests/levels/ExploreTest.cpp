@@ -29,7 +29,7 @@ TEST_P(Explore, EveryReachableStateCanStillReachTheExit) {
         for (int id : row.diamonds) room->markDiamondAsFound(id);
         return room;
     };
-    SoftLockExplorer explorer(platform, make, {row.stateLimit, row.secondsLimit});
+    SoftLockExplorer explorer(platform, make, {row.stateLimit, row.secondsLimit, row.workers});
     explorer.checkInventoryAt({{1136, 720}, {1024, 768}}, [] { return std::make_shared<GameSkin>(); });
     const auto result = explorer.run();
     std::printf("%s: %d states, %d moves, %d taps, %d rebuilds in %.1f s\n", row.name.c_str(), result.states,

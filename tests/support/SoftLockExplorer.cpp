@@ -13,8 +13,13 @@
 #include <cmath>
 #include <exception>
 #include <cstring>
+#include <limits>
 #include <set>
 #include <sstream>
+#include <unordered_set>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace velmora::test {
 
@@ -40,6 +45,12 @@ bool tappable(const InteractiveSprite& object, const rt::DisplayObject& view) {
 }
 
 std::string stepOf(const InteractiveSprite& object) { return object.documentName() + "." + object.name(); }
+
+void collectContainers(const rt::DisplayObject& object, std::vector<std::string>& names) {
+    if (!object.isContainer()) return;
+    names.push_back(object.name());
+    for (const auto& child : static_cast<const rt::Sprite&>(object).children()) collectContainers(*child, names);
+}
 
 void collectMarkers(const rt::DisplayObject& object, std::vector<const HintMarker*>& out) {
     if (auto* marker = dynamic_cast<const HintMarker*>(&object)) out.push_back(marker);
@@ -73,7 +84,8 @@ std::string firstDifference(const std::string& a, const std::string& b) {
 
 namespace {
 
-constexpr std::uint16_t HELD = 0xFFFF; // in the item column, or shown in its zoom
+constexpr std::uint16_t HELD = 0xFFFF;  // in the item column, or shown in its zoom
+constexpr std::uint16_t NAMED = 0xFFFE; // a parent met after the first build: its name follows
 constexpr char TAIL = '\x01';         // the readable rest of a key follows
 
 void put(std::string& out, std::int32_t v) { out.append(reinterpret_cast<const char*>(&v), sizeof v); }
@@ -120,15 +132,11 @@ std::string SoftLockExplorer::stateKey(Room& room) {
             const rt::DisplayObject* parent = o->parent();
             auto id = _parentIds.find(parent);
             if (id == _parentIds.end()) {
-                const std::string name = parent ? parent->name() : std::string("-");
-                auto known = _parentByName.find(name);
-                if (known == _parentByName.end()) {
-                    known = _parentByName.emplace(name, std::uint16_t(_parentNames.size())).first;
-                    _parentNames.push_back(name);
-                }
-                id = _parentIds.emplace(parent, known->second).first;
+                auto known = _parentByName.find(parent ? parent->name() : std::string("-"));
+                id = _parentIds.emplace(parent, known == _parentByName.end() ? NAMED : known->second).first;
             }
             put16(out, id->second);
+            if (id->second == NAMED) out.append(parent->name()).push_back('\0');
             out += char((o->enabled() ? 1 : 0) | (o->visible() ? 2 : 0));
             if (o->visible()) put(out, milli(o->alpha()));
             put(out, milli(o->x()));
@@ -167,6 +175,13 @@ std::string SoftLockExplorer::describe(const std::string& key, Room& room) const
             if (!o) continue;
             std::uint16_t parent = 0;
             if (!take(key, at, parent)) return out + "(the key ends early)\n";
+            std::string parentName = parent < _parentNames.size() ? _parentNames[parent] : std::string("?");
+            if (parent == NAMED) {
+                const auto end = key.find('\0', at);
+                if (end == std::string::npos) return out + "(the key ends early)\n";
+                parentName = key.substr(at, end - at);
+                at = end + 1;
+            }
             out += "  " + std::to_string(o->index()) + " " + o->name();
             if (parent == HELD) {
                 out += " held\n";
@@ -179,8 +194,7 @@ std::string SoftLockExplorer::describe(const std::string& key, Room& room) const
             if (!take(key, at, x) || !take(key, at, y) || !take(key, at, rotation)) return out + "(the key ends early)\n";
             out += (bits & 1) ? " shown" : " hidden";
             out += (bits & 2) ? " visible alpha " + fixed3(alpha) : " invisible";
-            out += " at " + fixed3(x) + "," + fixed3(y) + " rot " + fixed3(rotation) + " in " +
-                   (parent < _parentNames.size() ? _parentNames[parent] : std::string("?")) + "\n";
+            out += " at " + fixed3(x) + "," + fixed3(y) + " rot " + fixed3(rotation) + " in " + parentName + "\n";
         }
     }
     if (at < key.size() && key[at] == TAIL) out += key.substr(at + 1);
@@ -266,19 +280,30 @@ bool SoftLockExplorer::outOfBounds() {
 bool SoftLockExplorer::moveTo(std::vector<Position>& positions, std::size_t index, const std::string& where) {
     Position& position = positions[index];
     if (_room && !_finished && _at == position.full) return true;
-    if (_room && !_finished) {
-        std::vector<int> chain;
-        for (int k = int(index); k >= 0; k = positions[k].from) {
-            chain.push_back(k);
-            if (positions[k].full == _at) break;
+    // Within the state, along the shortest known walk from the view the room stands in.
+    if (auto from = _room && !_finished ? _seen.find(_at) : _seen.end(); from != _seen.end()) {
+        std::vector<int> back(positions.size(), -2);
+        std::vector<int> queue{from->second};
+        back[from->second] = -1;
+        for (std::size_t q = 0; q < queue.size() && back[index] == -2; ++q)
+            for (const auto& [to, via] : _walks[queue[q]])
+                if (back[to] == -2) {
+                    back[to] = queue[q];
+                    queue.push_back(to);
+                }
+        if (back[index] != -2) {
+            std::vector<std::pair<int, int>> path; // (from, to)
+            for (int k = int(index); back[k] != -1; k = back[k]) path.emplace_back(back[k], k);
+            bool walked = true;
+            for (auto step = path.rbegin(); walked && step != path.rend(); ++step) {
+                const auto& edges = _walks[step->first];
+                const auto edge = std::find_if(edges.begin(), edges.end(), [&](const auto& e) { return e.first == step->second; });
+                walked = apply(edge->second) && !_finished;
+                _at = walked ? stateKey(*_room) + positionKey(*_room) : "";
+                walked = walked && _at == positions[step->second].full;
+            }
+            if (walked) return true;
         }
-        bool walked = positions[chain.back()].full == _at;
-        for (auto k = chain.rbegin() + 1; walked && k != chain.rend(); ++k) {
-            walked = apply(positions[*k].via) && !_finished;
-            _at = walked ? stateKey(*_room) + positionKey(*_room) : "";
-            walked = walked && _at == positions[*k].full;
-        }
-        if (walked) return true;
     }
     rebuild(position.replay);
     _at = stateKey(*_room) + positionKey(*_room);
@@ -302,7 +327,9 @@ void SoftLockExplorer::undo(const Candidate& candidate, int stackBefore, const I
     if (!inventory || !stack) return;
     const InteractiveSpritePtr held = inventory->selectedItem();
     if (held != heldBefore && ReplayHarness::find(*_room, candidate.step) == held && held) {
-        apply(heldBefore ? Candidate{heldBefore->documentName() + "." + heldBefore->name(), false} : candidate);
+        apply(heldBefore ? Candidate{stepOf(*heldBefore), false} : candidate);
+    } else if (held != heldBefore && !held && heldBefore && inventory->hasItem(heldBefore)) {
+        apply({stepOf(*heldBefore), false}); // put down by the tap: picked up again
     } else if (stack->sceneRecordCount() == stackBefore + 1 && _room->backButton().visible()) {
         apply({"#back", false});
     } else {
@@ -399,7 +426,8 @@ bool SoftLockExplorer::explore(int stateIndex) {
         return fail("an item can't be tapped: " + problem + ", after these moves:\n" + pathTo(stateIndex));
     _at = stateKey(*_room) + positionKey(*_room);
     positions[0].full = _at;
-    std::unordered_map<std::string, int> seen{{_at, 0}};
+    _seen = {{_at, 0}};
+    _walks.assign(1, {});
 
     for (std::size_t p = 0; p < positions.size(); ++p) {
         if (!moveTo(positions, p, "a view of state " + std::to_string(stateIndex))) return false;
@@ -442,9 +470,13 @@ bool SoftLockExplorer::explore(int stateIndex) {
                 continue;
             }
             if (newKey == key) {
-                auto [view, fresh] = seen.emplace(_at, int(positions.size()));
-                if (fresh) positions.push_back({extended(), _room->replay(), int(p), candidate, steps, _at});
+                auto [view, fresh] = _seen.emplace(_at, int(positions.size()));
+                if (fresh) {
+                    positions.push_back({extended(), _room->replay(), int(p), candidate, steps, _at});
+                    _walks.emplace_back();
+                }
                 _states[stateIndex].walks.emplace_back(int(p), view->second);
+                _walks[p].emplace_back(view->second, candidate);
                 undo(candidate, stackBefore, heldBefore);
                 continue;
             }
@@ -480,6 +512,200 @@ bool SoftLockExplorer::explore(int stateIndex) {
     return true;
 }
 
+namespace {
+
+struct Writer {
+    std::string out;
+    void number(std::int64_t v) { out.append(reinterpret_cast<const char*>(&v), sizeof v); }
+    void text(const std::string& t) {
+        number(std::int64_t(t.size()));
+        out += t;
+    }
+    void bytes(const std::vector<std::uint8_t>& b) { text(std::string(b.begin(), b.end())); }
+    void texts(const std::vector<std::string>& list) {
+        number(std::int64_t(list.size()));
+        for (const auto& t : list) text(t);
+    }
+    void pairs(const std::vector<std::pair<int, int>>& list) {
+        number(std::int64_t(list.size()));
+        for (auto [a, b] : list) number(a), number(b);
+    }
+};
+
+struct Reader {
+    const std::string& in;
+    std::size_t at = 0;
+    bool ok = true;
+    std::int64_t number() {
+        std::int64_t v = 0;
+        ok = ok && take(in, at, v);
+        return v;
+    }
+    std::string text() {
+        const auto n = std::size_t(number());
+        if (!ok || at + n > in.size()) return ok = false, "";
+        at += n;
+        return in.substr(at - n, n);
+    }
+    std::vector<std::uint8_t> bytes() {
+        const std::string t = text();
+        return {t.begin(), t.end()};
+    }
+    std::vector<std::string> texts() {
+        std::vector<std::string> list(std::size_t(std::max<std::int64_t>(0, number())));
+        for (auto& t : list) t = text();
+        return list;
+    }
+    std::vector<std::pair<int, int>> pairs() {
+        std::vector<std::pair<int, int>> list(std::size_t(std::max<std::int64_t>(0, number())));
+        for (auto& [a, b] : list) a = int(number()), b = int(number());
+        return list;
+    }
+};
+
+} // namespace
+
+// The states found so far are explored a layer at a time: each worker, forked with everything found
+// until then, explores every n-th state of the layer and writes down what it found; the results are
+// taken in the order of the states, so the states are numbered as one process would number them.
+bool SoftLockExplorer::exploreInWorkers() {
+    for (std::size_t low = 0; low < _states.size();) {
+        const std::size_t high = _states.size();
+        const std::size_t n = std::min<std::size_t>(std::size_t(_limits.workers), high - low);
+        if (n < 2) {
+            for (; low < high; ++low)
+                if (!explore(int(low))) return false;
+            continue;
+        }
+        std::vector<FILE*> files(n, nullptr);
+        std::vector<pid_t> pids(n, -1);
+        for (std::size_t w = 0; w < n; ++w) {
+            files[w] = std::tmpfile();
+            if (!files[w]) return fail("no file for a worker's results");
+            std::fflush(nullptr);
+            pids[w] = fork();
+            if (pids[w] == 0) {
+                _limits.states = std::numeric_limits<int>::max(); // counted when the results are taken
+                const Result before = _result;
+                Writer record;
+                std::unordered_set<int> described;
+                for (std::size_t i = low + w; i < high; i += n) {
+                    const bool passed = explore(int(i));
+                    const State& state = _states[i];
+                    record.number(std::int64_t(i));
+                    record.number(passed);
+                    record.text(_result.failure);
+                    if (!passed) break;
+                    record.number(state.views);
+                    record.pairs(state.walks);
+                    record.number(std::int64_t(state.exitsFrom.size()));
+                    for (int view : state.exitsFrom) record.number(view);
+                    record.texts(state.viewSteps);
+                    record.number(std::int64_t(state.next.size()));
+                    for (auto [view, next] : state.next) {
+                        record.number(view);
+                        const bool found = std::size_t(next) < high;
+                        record.number(found ? next : -1);
+                        if (found) continue;
+                        const State& fresh = _states[std::size_t(next)];
+                        record.text(fresh.key);
+                        const bool first = described.insert(next).second;
+                        record.number(first);
+                        if (!first) continue;
+                        record.bytes(fresh.replay);
+                        record.bytes(fresh.dirty);
+                        record.texts(fresh.steps);
+                    }
+                }
+                record.number(-1);
+                record.number(_result.moves - before.moves);
+                record.number(_result.rebuilds - before.rebuilds);
+                record.number(_result.taps - before.taps);
+                record.number(_result.hiddenStates - before.hiddenStates);
+                record.number(std::int64_t(_zoomItems.size()));
+                for (const auto& [scene, item] : _zoomItems) record.text(scene), record.text(item);
+                const bool written = std::fwrite(record.out.data(), 1, record.out.size(), files[w]) == record.out.size() &&
+                                     std::fflush(files[w]) == 0;
+                _exit(written ? 0 : 3);
+            }
+            if (pids[w] < 0) return fail("a worker could not be started");
+        }
+        std::vector<std::string> results(n);
+        bool allDone = true;
+        for (std::size_t w = 0; w < n; ++w) {
+            int status = 0;
+            waitpid(pids[w], &status, 0);
+            allDone = allDone && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            std::rewind(files[w]);
+            char buffer[1 << 16];
+            for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, files[w])) > 0;) results[w].append(buffer, got);
+            std::fclose(files[w]);
+        }
+        if (!allDone) return fail("a worker exploring states " + std::to_string(low) + " to " + std::to_string(high - 1) +
+                                  " stopped before writing its results");
+
+        std::vector<Reader> readers;
+        for (const auto& r : results) readers.push_back({r});
+        for (std::size_t i = low; i < high; ++i) {
+            Reader& in = readers[(i - low) % n];
+            if (std::size_t(in.number()) != i || !in.ok) return fail("a worker's results are damaged");
+            const bool passed = in.number() != 0;
+            const std::string failure = in.text();
+            if (!passed) return fail(failure);
+            State& state = _states[i];
+            state.views = int(in.number());
+            state.walks = in.pairs();
+            state.exitsFrom.resize(std::size_t(std::max<std::int64_t>(0, in.number())));
+            for (int& view : state.exitsFrom) view = int(in.number());
+            state.viewSteps = in.texts();
+            const auto nexts = std::max<std::int64_t>(0, in.number());
+            for (std::int64_t k = 0; k < nexts && in.ok; ++k) {
+                const int view = int(in.number());
+                int next = int(in.number());
+                if (next < 0) {
+                    std::string key = in.text();
+                    const bool described = in.number() != 0;
+                    State fresh;
+                    if (described) {
+                        fresh.replay = in.bytes();
+                        fresh.dirty = in.bytes();
+                        fresh.steps = in.texts();
+                    }
+                    if (auto found = _index.find(key); found != _index.end()) {
+                        next = found->second;
+                    } else {
+                        if (!described) return fail("a worker's results are damaged");
+                        if (int(_states.size()) >= _limits.states)
+                            return fail("the state limit of " + std::to_string(_limits.states) +
+                                        " was reached; raise \"states\" if the level really has more");
+                        next = int(_states.size());
+                        fresh.key = key;
+                        fresh.parent = int(i);
+                        _index.emplace(std::move(key), next);
+                        _states.push_back(std::move(fresh));
+                    }
+                }
+                _states[i].next.emplace_back(view, next);
+            }
+            if (!in.ok) return fail("a worker's results are damaged");
+        }
+        for (auto& in : readers) {
+            if (in.number() != -1) return fail("a worker's results are damaged");
+            _result.moves += int(in.number());
+            _result.rebuilds += int(in.number());
+            _result.taps += int(in.number());
+            _result.hiddenStates += int(in.number());
+            for (auto z = in.number(); z > 0 && in.ok; --z) {
+                std::string scene = in.text();
+                _zoomItems.emplace(std::move(scene), in.text());
+            }
+            if (!in.ok) return fail("a worker's results are damaged");
+        }
+        low = high;
+    }
+    return true;
+}
+
 SoftLockExplorer::Result SoftLockExplorer::run() {
     _start = clockSeconds();
     const bool oldTransitions = Transition::enabled;
@@ -497,13 +723,25 @@ SoftLockExplorer::Result SoftLockExplorer::run() {
     }
 
     rebuild({});
+    // Parent names are numbered once, from the first build, so that every worker packs keys alike.
+    std::vector<std::string> names{"-"};
+    collectContainers(_platform.stage(), names);
+    for (const auto& scene : _room->scenes()) collectContainers(scene->view(), names);
+    for (const auto& name : names)
+        if (_parentNames.size() < NAMED && _parentByName.emplace(name, std::uint16_t(_parentNames.size())).second)
+            _parentNames.push_back(name);
+    _parentIds.clear();
     State first;
     first.key = stateKey(*_room);
     first.replay = first.dirty = _room->replay();
     _states.push_back(std::move(first));
     _index.emplace(_states[0].key, 0);
     bool ok = true;
-    for (std::size_t i = 0; ok && i < _states.size(); ++i) ok = explore(int(i));
+    if (_limits.workers > 1) {
+        ok = exploreInWorkers();
+    } else {
+        for (std::size_t i = 0; ok && i < _states.size(); ++i) ok = explore(int(i));
+    }
 
     if (ok) {
         // Which views of which states can still get out: back from those with a move that leaves.

@@ -22,6 +22,7 @@ public:
     struct Limits {
         int states = 2000;
         double seconds = 240;
+        int workers = 1; // processes exploring side by side
     };
     struct Result {
         bool passed = false;
@@ -86,6 +87,7 @@ private:
     };
 
     bool explore(int stateIndex);
+    bool exploreInWorkers();
     // Walks there from where the room stands when it can, else rebuilds from the position's replay.
     bool moveTo(std::vector<Position>& positions, std::size_t index, const std::string& where);
     // After a tap that only moved the player: back after a push, or the hand as it was after an item
@@ -116,6 +118,10 @@ private:
     std::unordered_map<std::string, std::uint16_t> _parentByName;
     std::vector<const HintMarker*> _markers; // of the room being explored
     bool _markersFound = false;
+
+    // The views of the state being explored, by their full key, and the walks found between them.
+    std::unordered_map<std::string, int> _seen;
+    std::vector<std::vector<std::pair<int, Candidate>>> _walks;
 
     RoomPtr _room;
     std::string _at; // the state and position the room stands in

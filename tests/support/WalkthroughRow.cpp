@@ -63,6 +63,9 @@ WalkthroughRow WalkthroughRow::parse(const std::string& name, const std::string&
             // "explore manual": the explorer runs for this row only when asked, not in the CI script.
             if (words.size() != 2 || words[1] != "manual") fail("\"explore\" takes \"manual\"");
             else row.exploreManual = true;
+        } else if (key == "workers") {
+            if (words.size() != 2 || !isNumber(words[1]) || std::stoi(words[1]) < 1) fail("\"workers\" takes a number from 1");
+            else row.workers = std::stoi(words[1]);
         } else if (key == "seconds") {
             if (words.size() != 2 || !isNumber(words[1])) fail("\"seconds\" takes one number");
             else row.secondsLimit = std::stoi(words[1]);

@@ -17,6 +17,7 @@ struct WalkthroughRow {
     // Soft-lock explorer bounds.
     int stateLimit = 2000;
     double secondsLimit = 240;
+    int workers = 1; // processes exploring side by side
     bool exploreManual = false; // left out of the CI script's exploration
 
     std::string error;

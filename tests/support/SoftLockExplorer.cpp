@@ -59,10 +59,10 @@ void collectMarkers(const rt::DisplayObject& object, std::vector<const HintMarke
 }
 
 std::string describeMarker(const HintMarker& marker) {
-    std::ostringstream line;
-    line << "marker in " << (marker.parent() ? marker.parent()->name() : "-") << " at " << std::lround(marker.x()) << ","
-         << std::lround(marker.y()) << (marker.enabled() ? " shown" : " hidden");
-    return line.str();
+    char at[64];
+    std::snprintf(at, sizeof at, " at %ld,%ld%s", std::lround(marker.x()), std::lround(marker.y()),
+                  marker.enabled() ? " shown" : " hidden");
+    return "marker in " + (marker.parent() ? marker.parent()->name() : std::string("-")) + at;
 }
 
 std::string firstDifference(const std::string& a, const std::string& b) {
@@ -146,7 +146,7 @@ std::string SoftLockExplorer::stateKey(Room& room) {
     }
     out += TAIL;
     out += "inventory";
-    for (const auto& name : held) out += " " + name;
+    for (const auto& name : held) out.append(" ").append(name);
     out += "\nflags";
     for (const auto& flag : room.stateBooleans()) out += flag->enabled() ? " 1" : " 0";
     out += room.backButtonEnabled() ? "\nback enabled\n" : "\nback disabled\n";
@@ -157,12 +157,18 @@ std::string SoftLockExplorer::stateKey(Room& room) {
         _markersFound = true;
     }
     std::vector<std::string> markers;
+    markers.reserve(_markers.size());
     for (const auto* marker : _markers) markers.push_back(describeMarker(*marker));
     std::sort(markers.begin(), markers.end());
-    for (const auto& m : markers) out += m + "\n";
+    for (const auto& m : markers) out.append(m).push_back('\n');
     if (const auto& actor = room.actor())
-        out += "actor " + std::string(actor->visible() ? "shown" : "hidden") + " waiting " +
-               std::to_string(actor->waitingLines()) + " " + actor->line() + "\n";
+        out.append("actor ")
+            .append(actor->visible() ? "shown" : "hidden")
+            .append(" waiting ")
+            .append(std::to_string(actor->waitingLines()))
+            .append(" ")
+            .append(actor->line())
+            .push_back('\n');
     return out;
 }
 

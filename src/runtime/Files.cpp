@@ -28,9 +28,14 @@ std::optional<Container> readAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     Container out;
-    std::string buffer((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // In blocks: a byte-wise read costs a picture package milliseconds at start-up.
+    if (const auto size = fs::file_size(path, ec); !ec) out.reserve(size);
+    char block[64 * 1024];
+    while (in) {
+        in.read(block, sizeof block);
+        out.insert(out.end(), block, block + in.gcount());
+    }
     if (in.bad()) return std::nullopt;
-    out.assign(buffer.begin(), buffer.end());
     return out;
 }
 

@@ -33,6 +33,15 @@ TEST_F(FilesTest, WriteReplacesContentsAndLeavesNoTemporaryFiles) {
     EXPECT_EQ(Files::readBytes(at("blob")), std::vector<std::uint8_t>{});
 }
 
+TEST_F(FilesTest, FilesAroundTheReadBlockComeBackWhole) {
+    for (std::size_t size : {std::size_t{65535}, std::size_t{65536}, std::size_t{65537}, std::size_t{300001}}) {
+        std::vector<std::uint8_t> bytes(size);
+        for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(i * 31 + i / 251);
+        ASSERT_TRUE(Files::writeBytes(at("package"), bytes));
+        EXPECT_EQ(Files::readBytes(at("package")), bytes) << size << " bytes";
+    }
+}
+
 TEST_F(FilesTest, FailuresGiveNothing) {
     EXPECT_FALSE(Files::readText(at("missing")).has_value());
     EXPECT_FALSE(Files::readBytes(at("missing")).has_value());

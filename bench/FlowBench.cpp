@@ -192,6 +192,42 @@ void BM_FirstFrameOfLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstFrameOfLevel)->DenseRange(1, 15)->Unit(benchmark::kMillisecond)->Iterations(8);
 
+// A frame of level 1 as it first stands: the companion's line up, its "tap to continue" pulsing, so
+// every frame is drawn.
+void BM_PulsingFrameOfLevel1(benchmark::State& state) {
+    auto renderer = rt::SdlRenderer::createHeadless(1136, 720);
+    if (!renderer) {
+        state.SkipWithError("no renderer");
+        return;
+    }
+    freshPlatform();
+    gameScreen();
+    GameMain::registerLevelScripts();
+    RoomPtr room;
+    GameMain::createRoom(1, [&room](RoomPtr made) { room = std::move(made); });
+    for (int frame = 0; !room && frame < 30; ++frame) advance(50);
+    if (!room) {
+        state.SkipWithError("the room factory delivered no room (no picture package?)");
+        return;
+    }
+    rt::App::instance().stage().addChild(room);
+    advance(6000);
+    renderer->renderStage(rt::App::instance().stage());
+    int drawn = 0, layers = 0;
+    for (auto _ : state) {
+        clockMs += 16;
+        rt::App::instance().frame(clockMs);
+        drawn += renderer->renderStage(rt::App::instance().stage());
+        layers += renderer->layersRendered();
+    }
+    state.counters["drawn"] = benchmark::Counter(drawn, benchmark::Counter::kAvgIterations);
+    state.counters["layers"] = benchmark::Counter(layers, benchmark::Counter::kAvgIterations);
+    state.counters["batches"] = static_cast<double>(renderer->batchesDrawn());
+    room->dispose();
+    rt::App::instance().stage().removeChild(room.get());
+}
+BENCHMARK(BM_PulsingFrameOfLevel1)->Unit(benchmark::kMillisecond);
+
 // A tap in level 1 as the player waits for it: the room's answer and, as the level flow does on every
 // change, the durable write of the whole replay. The view's transitions run outside the timing.
 void BM_TapWithItsStoreWrite(benchmark::State& state) {

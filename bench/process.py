@@ -333,7 +333,8 @@ def main():
                      {k: v * 100 for k, v in room.items()}))
 
     benches = {b.label: bench_medians(b, "BM_TapWithItsStoreWrite|BM_StoreRoomReplay500|"
-                                         "BM_BuildLevelWithItsPackage|BM_FirstFrameOfLevel") for b in builds}
+                                         "BM_BuildLevelWithItsPackage|BM_FirstFrameOfLevel|"
+                                         "BM_PulsingFrameOfLevel1") for b in builds}
 
     def pick(name):
         return {k: v.get(name) for k, v in benches.items()}
@@ -341,6 +342,11 @@ def main():
     def largest(prefix):
         return {k: max([t for n, t in v.items() if n.startswith(prefix)], default=None) for k, v in benches.items()}
 
+    # The process's idle share in level 1 counts the GL driver's rasterising too, on this machine's processors
+    # when it has no graphics card; the game's own part of each drawn frame is measured inside the process.
+    pulse = pick("BM_PulsingFrameOfLevel1")
+    rows.append(("level 1's pulsing frame, the game's own CPU inside the process, at 60 a second (% of a core)",
+                 "<= 5", 5, {k: None if v is None else v * 60 / 10 for k, v in pulse.items()}))
     rows.append(("a tap in level 1 with its store write, median (ms)", "<= 1", 1, pick("BM_TapWithItsStoreWrite")))
     rows.append(("the store write of a 500-byte replay alone, median (ms)", "", None, pick("BM_StoreRoomReplay500")))
     rows.append(("room build with its package, the slowest level, median (ms)", "<= 50", 50,

@@ -5,8 +5,8 @@
 
 GAME defaults to build/release/velm_escape; the benchmarks are read from velmora_bench beside it.
 With --before, a second build is measured in the same run, turn about with the first, and put in a
-column of its own. Builds nothing. Under X (xvfb-run when there is no display) the script taps its way
-into level 1 as a player would; without X only the headless start-up is measured.
+column of its own. Builds nothing. Under an X server of its own (xvfb-run) the script taps its way into
+level 1 as a player would; without xvfb-run only the headless figures are measured.
 """
 
 import argparse
@@ -272,18 +272,20 @@ def main():
     p.add_argument("--shots", help="a folder for screenshots of the cover and level 1, to check the taps")
     args = p.parse_args()
 
-    if not os.environ.get("DISPLAY") and shutil.which("xvfb-run") and not os.environ.get("VELM_PROCESS_NO_X"):
-        os.environ["VELM_PROCESS_NO_X"] = "1"  # one re-run under X at most
+    # An X screen of its own, the window's size, so the window fills it and a tap lands where it is aimed.
+    under_xvfb = os.environ.get("VELM_PROCESS_XVFB") == "1"
+    if not under_xvfb and shutil.which("xvfb-run"):
+        os.environ["VELM_PROCESS_XVFB"] = "1"
         cmd = ["xvfb-run", "-a", "-s", f"-screen 0 {WIDTH}x{HEIGHT}x24", sys.executable] + sys.argv
         os.execvp(cmd[0], cmd)
 
-    builds = [Build("after", args.game)]
+    builds = [Build("after" if args.before else "game", args.game)]
     if args.before:
         builds.insert(0, Build("before", args.before))
     for b in builds:
         if not os.access(b.exe, os.X_OK):
             sys.exit(f"no game at {b.exe}")
-    x = X() if os.environ.get("DISPLAY") else None
+    x = X() if under_xvfb else None
     if x and not x.ok:
         x = None
     if args.shots:

@@ -47,6 +47,19 @@ void advance(double ms) {
     }
 }
 
+// The room factory's room for a level, on the stage; nothing, with the reason given, when none comes.
+RoomPtr levelOnStage(benchmark::State& state, int level) {
+    RoomPtr room;
+    GameMain::createRoom(level, [&room](RoomPtr made) { room = std::move(made); });
+    for (int frame = 0; !room && frame < 30; ++frame) advance(50);
+    if (!room) {
+        state.SkipWithError("the room factory delivered no room (no picture package?)");
+        return nullptr;
+    }
+    rt::App::instance().stage().addChild(room);
+    return room;
+}
+
 void tap(rt::DisplayObject& o) {
     rt::MouseEvent e(rt::events::MOUSE_UP, 0, 0);
     o.dispatchEvent(e);
@@ -140,14 +153,8 @@ void BM_BuildLevelWithItsPackage(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        RoomPtr room;
-        GameMain::createRoom(level, [&room](RoomPtr made) { room = std::move(made); });
-        for (int frame = 0; !room && frame < 30; ++frame) advance(50);
-        if (!room) {
-            state.SkipWithError("the room factory delivered no room (no picture package?)");
-            break;
-        }
-        rt::App::instance().stage().addChild(room);
+        RoomPtr room = levelOnStage(state, level);
+        if (!room) break;
         benchmark::DoNotOptimize(room.get());
         room->dispose();
         rt::App::instance().stage().removeChild(room.get());
@@ -173,14 +180,8 @@ void BM_FirstFrameOfLevel(benchmark::State& state) {
     }
     for (auto _ : state) {
         state.PauseTiming();
-        RoomPtr room;
-        GameMain::createRoom(level, [&room](RoomPtr made) { room = std::move(made); });
-        for (int frame = 0; !room && frame < 30; ++frame) advance(50);
-        if (!room) {
-            state.SkipWithError("the room factory delivered no room (no picture package?)");
-            break;
-        }
-        rt::App::instance().stage().addChild(room);
+        RoomPtr room = levelOnStage(state, level);
+        if (!room) break;
         renderer->invalidate(); // the last level's frame may match the first one's signature
         state.ResumeTiming();
         renderer->renderStage(rt::App::instance().stage());
@@ -203,14 +204,8 @@ void BM_PulsingFrameOfLevel1(benchmark::State& state) {
     freshPlatform();
     gameScreen();
     GameMain::registerLevelScripts();
-    RoomPtr room;
-    GameMain::createRoom(1, [&room](RoomPtr made) { room = std::move(made); });
-    for (int frame = 0; !room && frame < 30; ++frame) advance(50);
-    if (!room) {
-        state.SkipWithError("the room factory delivered no room (no picture package?)");
-        return;
-    }
-    rt::App::instance().stage().addChild(room);
+    RoomPtr room = levelOnStage(state, 1);
+    if (!room) return;
     advance(6000);
     renderer->renderStage(rt::App::instance().stage());
     int drawn = 0, layers = 0;

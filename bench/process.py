@@ -257,6 +257,10 @@ def bench_medians(build, pattern, repetitions=5):
 
 # ---- the table ------------------------------------------------------------------------------------
 
+def note(text):
+    print(text, file=sys.stderr, flush=True)
+
+
 def median(values):
     values = [v for v in values if v is not None]
     return statistics.median(values) if values else None
@@ -295,6 +299,7 @@ def main():
     rows = []  # (figure, goal text, goal value, {label: value}, unit)
     drivers = ["offscreen"] + (["x11"] if x else [])
     for driver in drivers:
+        note(f"starts, {driver}")
         starts = {b.label: [] for b in builds}
         for b in builds:
             if b.has_probe:
@@ -305,8 +310,12 @@ def main():
                     starts[b.label].append(cold_start_ms(b, driver))
         rows.append((f"cold start to the first cover frame, {driver}, median of {args.runs} (ms)", "<= 200", 200,
                      {k: median(v) for k, v in starts.items()}))
+        # The quickest start: how far the machine's load moved the median.
+        rows.append(("  the quickest of them (ms)", "", None,
+                     {k: min([t for t in v if t is not None], default=None) for k, v in starts.items()}))
 
     if x:
+        note("the empty window, then level 1")
         baseline = None
         for b in reversed(builds):  # the newest build's empty window stands for a build without one
             if b.has_probe:
@@ -334,6 +343,7 @@ def main():
                      "<= 5", 5,
                      {k: v * 100 for k, v in room.items()}))
 
+    note("benchmarks inside a process (a few minutes)")
     benches = {b.label: bench_medians(b, "BM_TapWithItsStoreWrite|BM_StoreRoomReplay500|"
                                          "BM_BuildLevelWithItsPackage|BM_FirstFrameOfLevel|"
                                          "BM_PulsingFrameOfLevel1") for b in builds}

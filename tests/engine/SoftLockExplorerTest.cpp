@@ -63,6 +63,34 @@ public:
     }
 };
 
+struct DrawerMain : TestDocument {
+    explicit DrawerMain(IPackagePtr p) : TestDocument("DrawerMain", std::move(p)) {
+        key = quad("key", 100, 300, 60, 40);
+        lamp = quad("lamp", 300, 100, 60, 60);
+        lampOn = quad("lampOn", 300, 100, 60, 60, false);
+        shut = quad("shut", 80, 360, 100, 40, false);
+        door = quad("door", 600, 100, 150, 300);
+        doorOpen = quad("doorOpen", 600, 100, 150, 300, false);
+    }
+    InteractiveSpritePtr key, lamp, lampOn, shut, door, doorOpen;
+};
+
+// The key lies in a drawer that can be shut once the lamp is on, and a shut drawer keeps the key. Taking
+// a pick-up eagerly would hide this: once the key is held, shutting the drawer changes nothing.
+class DrawerShutRoom : public Room {
+public:
+    DrawerShutRoom() : Room(nullptr, 1) {
+        auto items = createScene<LockItems>();
+        auto main = createScene<DrawerMain>();
+        actionTake(main->key, items->key);
+        actionFlip(main->lamp, main->lampOn, {}, actionToggle({main->shut}));
+        actionFlip(main->shut, nullptr, {}, actionDisable({main->key}));
+        actionFlip(main->door, main->doorOpen, predicateItem(items->key));
+        actionExit(main->doorOpen);
+        startRoom(main);
+    }
+};
+
 struct ManyItems : TestDocument {
     explicit ManyItems(IPackagePtr p) : TestDocument("ManyItems", std::move(p)) {
         for (int k = 1; k <= 8; ++k) items.push_back(quad("item" + std::to_string(k), 10, 12, 80, 60));
@@ -116,6 +144,16 @@ TEST(SoftLockExplorer, AViewLeftForGoodMustLeadOutOnItsOwn) {
                               "  1. LockMain.key\n"
                               "  2. LockItems.key, LockMain.door\n"
                               "  3. #back (then no way leads back)\n");
+}
+
+TEST(SoftLockExplorer, APickUpLostBeforeItIsTakenIsFound) {
+    for (int workers : {1, 3}) {
+        const auto result = explore(make<DrawerShutRoom>(), "drawer shut", workers);
+        ASSERT_FALSE(result.passed);
+        EXPECT_EQ(result.failure, "1 of 9 states can no longer reach the exit; the nearest, after these moves:\n"
+                                  "  1. DrawerMain.lamp\n"
+                                  "  2. DrawerMain.shut\n");
+    }
 }
 
 TEST(SoftLockExplorer, AnItemOutOfTheColumnsReachIsAFailure) {

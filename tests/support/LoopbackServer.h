@@ -1,6 +1,7 @@
 #pragma once
 #include "runtime/App.h"
 #include "runtime/Http.h"
+#include "runtime/Timers.h"
 #include "support/SourceDir.h"
 
 #include <chrono>
@@ -57,9 +58,10 @@ private:
     int _port = 0;
 };
 
-// Runs real frames until `done` holds or the deadline passes; answers whether it held.
+// Runs real frames until `done` holds or the deadline passes; answers whether it held. The frames go on
+// from the frame loop's clock, wherever an earlier test in the process left it, so timers come due.
 inline bool runFramesUntil(const std::function<bool()>& done, double seconds = 15) {
-    static double clock = 0;
+    double clock = rt::now();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) return false;

@@ -162,17 +162,25 @@ void BM_BuildLevelWithItsPackage(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildLevelWithItsPackage)->DenseRange(1, 15)->Unit(benchmark::kMillisecond);
 
-// A level's first frame on a window: its pictures decoded as they are first drawn, and uploaded.
-// The room is built and taken down outside the timing.
-void BM_FirstFrameOfLevel(benchmark::State& state) {
+// A headless window at the game's size, with the level scripts registered; none, and the bench skipped,
+// when there is no renderer.
+std::unique_ptr<rt::SdlRenderer> windowWithLevels(benchmark::State& state) {
     auto renderer = rt::SdlRenderer::createHeadless(1136, 720);
     if (!renderer) {
         state.SkipWithError("no renderer");
-        return;
+        return nullptr;
     }
     freshPlatform();
     gameScreen();
     GameMain::registerLevelScripts();
+    return renderer;
+}
+
+// A level's first frame on a window: its pictures decoded as they are first drawn, and uploaded.
+// The room is built and taken down outside the timing.
+void BM_FirstFrameOfLevel(benchmark::State& state) {
+    auto renderer = windowWithLevels(state);
+    if (!renderer) return;
     const int level = static_cast<int>(state.range(0));
     if (!GameMain::doesRoomExist(level)) {
         state.SkipWithError("no level script");
@@ -196,14 +204,8 @@ BENCHMARK(BM_FirstFrameOfLevel)->DenseRange(1, 15)->Unit(benchmark::kMillisecond
 // A frame of level 1 as it first stands: the companion's line up, its "tap to continue" pulsing, so
 // every frame is drawn.
 void BM_PulsingFrameOfLevel1(benchmark::State& state) {
-    auto renderer = rt::SdlRenderer::createHeadless(1136, 720);
-    if (!renderer) {
-        state.SkipWithError("no renderer");
-        return;
-    }
-    freshPlatform();
-    gameScreen();
-    GameMain::registerLevelScripts();
+    auto renderer = windowWithLevels(state);
+    if (!renderer) return;
     RoomPtr room = levelOnStage(state, 1);
     if (!room) return;
     advance(6000);

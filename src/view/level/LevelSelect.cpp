@@ -6,6 +6,7 @@
 #include "escapes/Room.h"
 #include "menu/GameSetup.h"
 #include "menu/Menu.h"
+#include "runtime/Trace.h"
 #include "runtime/Tweens.h"
 #include "save/Levels.h"
 #include "save/Save.h"
@@ -268,8 +269,11 @@ void LevelSelect::showRoom(const std::shared_ptr<ViewManager>& viewManager, int 
             clearCurrentRoom();
             Utility::runGC();
         }
-        if (GameSetup::createRoom)
-            GameSetup::createRoom(start->level, [start](std::shared_ptr<Room> room) { roomLoaded(start, room); });
+        if (!GameSetup::createRoom) {
+            rt::Trace::error("room", "no room factory is set up: level ", start->level, " can't be built");
+            return;
+        }
+        GameSetup::createRoom(start->level, [start](std::shared_ptr<Room> room) { roomLoaded(start, room); });
     };
     rt::Tweens::to(start->quad, BLACK_FADE, {{"alpha", 1}}, fadeIn);
 }

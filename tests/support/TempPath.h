@@ -1,4 +1,6 @@
 #pragma once
+#include "runtime/LocalStore.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -43,11 +45,15 @@ private:
 // An empty storage directory for the game while it lives: XDG_DATA_HOME points at it.
 class ScopedStorageDirectory {
 public:
+    // The game's shared store lives in the storage folder: one opened in an earlier folder is closed, so
+    // it opens again in this one, and it is closed before this folder goes.
     explicit ScopedStorageDirectory(const std::string& stem) : _directory(stem) {
         if (const char* old = std::getenv("XDG_DATA_HOME")) _old = old;
         setenv("XDG_DATA_HOME", path().c_str(), 1);
+        rt::LocalStore::closeShared();
     }
     ~ScopedStorageDirectory() {
+        rt::LocalStore::closeShared();
         if (_old) setenv("XDG_DATA_HOME", _old->c_str(), 1);
         else unsetenv("XDG_DATA_HOME");
     }

@@ -13,6 +13,15 @@ bool within(const rt::DisplayObject* object, const rt::DisplayObject* ancestor) 
         if (object == ancestor) return true;
     return false;
 }
+// The middle of what the player sees of a target, or why it has none.
+std::optional<rt::Point> centreOf(const rt::DisplayObject& target, const std::string& what, std::string& why) {
+    const rt::Rect b = target.getBounds(nullptr);
+    if (!(b.width > 0 && b.height > 0)) {
+        why = what + " has no extent on the screen";
+        return std::nullopt;
+    }
+    return rt::Point{b.x + b.width / 2, b.y + b.height / 2};
+}
 std::string at(rt::Point p) { return "(" + std::to_string(int(std::lround(p.x))) + ", " + std::to_string(int(std::lround(p.y))) + ")"; }
 } // namespace
 
@@ -32,9 +41,10 @@ std::optional<rt::Point> ScreenTaps::pointOf(Room& room, const std::string& step
     rt::DisplayObject* target = targetOf(room, step);
     if (!target) return fail(step == "#actor" ? "the room has no actor" : "the room has no object " + step);
     if (!target->stage()) return fail(step + " is not on the stage");
-    const rt::Rect b = target->getBounds(nullptr);
-    if (!(b.width > 0 && b.height > 0)) return fail(step + " has no extent on the screen");
-    return rt::Point{b.x + b.width / 2, b.y + b.height / 2};
+    std::string reason;
+    const auto point = centreOf(*target, step, reason);
+    if (!point) return fail(reason);
+    return point;
 }
 
 std::string ScreenTaps::pathOf(const rt::DisplayObject* object) {
@@ -68,9 +78,10 @@ std::string ScreenTaps::tap(Room& room, const std::string& step) {
 std::string ScreenTaps::tapOn(const rt::DisplayObject* object, const std::string& what) {
     if (!object) return "there is no " + what;
     if (!object->stage()) return what + " is not on the stage";
-    const rt::Rect b = (object->hitArea() ? *object->hitArea() : *object).getBounds(nullptr);
-    if (!(b.width > 0 && b.height > 0)) return what + " has no extent on the screen";
-    const rt::Point point{b.x + b.width / 2, b.y + b.height / 2};
+    std::string why;
+    const auto centre = centreOf(object->hitArea() ? *object->hitArea() : *object, what, why);
+    if (!centre) return why;
+    const rt::Point point = *centre;
     rt::DisplayObject* hit = rt::hitTest(&rt::App::instance().stage(), point);
     if (!within(hit, object)) return "the tap at " + at(point) + " lands on " + pathOf(hit) + ", not on " + what;
     _platform.click(point.x, point.y);

@@ -13,6 +13,7 @@
 #include "util/Transition.h"
 #include "util/Utility.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace velmora {
@@ -239,6 +240,33 @@ void Room::assignClickEvent(const InteractiveSpritePtr& clickTarget, std::functi
         });
     }
     bindings->push_back({std::move(handler), redirectsToAnotherTarget});
+    if (_describing.empty()) _footprints.push_back({clickTarget.get(), ++_lastBindingId, false, Footprint::all()});
+    else _footprints.push_back({clickTarget.get(), _describing.back().first, false, _describing.back().second});
+}
+
+Room::Describing::Describing(Room& room, Footprint footprint) : _room(room) {
+    _room._describing.emplace_back(++_room._lastBindingId, std::move(footprint));
+}
+
+Room::Describing::~Describing() { _room._describing.pop_back(); }
+
+Footprint Room::partsOf(const std::vector<InteractiveSpritePtr>& objects) const {
+    Footprint out;
+    std::vector<const rt::DisplayObject*> parts;
+    for (const auto& o : objects)
+        if (o) {
+            parts.push_back(o.get());
+            if (o->hitArea()) parts.push_back(o->hitArea()); // moves and turns with it
+        }
+    for (const auto& scene : _scenes)
+        for (const auto& o : scene->allObjects())
+            for (const rt::DisplayObject* up = o.get(); up; up = up->parent())
+                if (std::find(parts.begin(), parts.end(), up) != parts.end()) {
+                    out.write(Footprint::of(o));
+                    break;
+                }
+    out.write(Footprint::markers());
+    return out;
 }
 
 // Bindings run in the order attached. Each one that still finds the object shown raises the used

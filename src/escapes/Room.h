@@ -1,5 +1,6 @@
 #pragma once
 #include "escapes/Actor.h"
+#include "escapes/Footprint.h"
 #include "escapes/Inventory.h"
 #include "escapes/LevelNumber.h"
 #include "escapes/SceneStack.h"
@@ -94,7 +95,31 @@ public:
     // The room's owner scope: timers, tweens and frame listeners made under it die with the room.
     rt::ScopeId scopeId() const { return _scope.id(); }
 
+    // What each tap binding may read and change, in the order bound. An item combination binds both items
+    // under one id; a binding made by code that does not describe itself reads and writes everything.
+    struct BindingFootprint {
+        const InteractiveSprite* trigger = nullptr;
+        int id = 0;
+        bool combination = false;
+        Footprint footprint;
+    };
+    const std::vector<BindingFootprint>& bindingFootprints() const { return _footprints; }
+
 protected:
+    // Click bindings made while one lives carry its footprint (the innermost one).
+    class Describing {
+    public:
+        Describing(Room& room, Footprint footprint);
+        ~Describing();
+        Describing(const Describing&) = delete;
+        Describing& operator=(const Describing&) = delete;
+
+    private:
+        Room& _room;
+    };
+    // These objects, their hit areas, every object within them, and the markers: what a puzzle may change.
+    Footprint partsOf(const std::vector<InteractiveSpritePtr>& objects) const;
+
     // One click binding; bindings of an object run in the order attached. See the .cpp for the rules.
     void assignClickEvent(const InteractiveSpritePtr& clickTarget, std::function<void()> handler,
                           bool redirectsToAnotherTarget = false);
@@ -128,11 +153,14 @@ public:
             if constexpr (std::is_constructible_v<bool, F&>) {
                 if (!static_cast<bool>(f)) return;
             }
+            if constexpr (std::is_same_v<F, Callback>) _footprint = std::make_shared<const Footprint>(footprintOf(f));
             if constexpr (std::is_invocable_v<F&, const InteractiveSpritePtr&>)
                 _fn = [f = std::move(f)](const InteractiveSpritePtr& target) mutable { f(target); };
             else
                 _fn = [f = std::move(f)](const InteractiveSpritePtr&) mutable { f(); };
         }
+        // A callback's own; anything else may do anything.
+        Footprint footprint() const { return _footprint ? *_footprint : _fn ? Footprint::all() : Footprint(); }
         void operator()(const InteractiveSpritePtr& target) const {
             if (_fn) _fn(target);
         }
@@ -140,6 +168,7 @@ public:
 
     private:
         std::function<void(const InteractiveSpritePtr&)> _fn;
+        std::shared_ptr<const Footprint> _footprint;
     };
 
     // Binders: each attaches one click binding.
@@ -385,6 +414,9 @@ private:
     double _lastTimer = -1;
 
     std::unordered_map<const InteractiveSprite*, std::shared_ptr<BindingList>> _bindings;
+    std::vector<BindingFootprint> _footprints;
+    std::vector<std::pair<int, Footprint>> _describing;
+    int _lastBindingId = 0;
     std::uint64_t _actorReleaseRecorded = 0;
     bool _disposed = false;
 };

@@ -31,10 +31,30 @@ std::vector<FlippableRef> refs(const Room::Flippables& list) {
     for (const auto& f : list) out.emplace_back(f);
     return out;
 }
+
+// A binder's own objects, its gate and what it runs after.
+Footprint binding(std::initializer_list<const void*> written, const Room::Predicate& predicate,
+                  std::initializer_list<const Room::Callback*> callbacks) {
+    Footprint f;
+    for (const void* o : written) f.write(o);
+    f.add(footprintOf(predicate), true);
+    for (const auto* c : callbacks) f.add(footprintOf(*c));
+    return f;
+}
+
+Footprint changing(const Room::Flippables& list, const Room::Predicate& predicate) {
+    Footprint f;
+    for (const auto& o : list) f.write(Footprint::of(o));
+    return f.add(footprintOf(predicate));
+}
 } // namespace
 
 void Room::actionUse(const InteractiveSpritePtr& area, TargetAction action, Predicate predicate,
                      Callback onComplete) {
+    // The binders that end here describe themselves.
+    std::optional<Describing> scope;
+    if (_describing.empty())
+        scope.emplace(*this, binding({}, predicate, {&onComplete}).add(action.footprint()).read(Footprint::of(area)));
     std::weak_ptr<InteractiveSprite> weak = area;
     assignClickEvent(area, [weak, action = std::move(action), predicate = std::move(predicate),
                             onComplete = std::move(onComplete)] {
@@ -106,6 +126,7 @@ void Room::actionRemove(const InteractiveSpritePtr& area, TargetAction action, P
 
 void Room::actionFlip(const InteractiveSpritePtr& target, const FlippablePtr& newTarget, Predicate predicate,
                       Callback onComplete, bool animated) {
+    Describing scope(*this, binding({Footprint::of(target), Footprint::of(newTarget)}, predicate, {&onComplete}));
     actionUse(
         target,
         [this, ref = FlippableRef(newTarget), animated](const InteractiveSpritePtr& t) {
@@ -132,6 +153,11 @@ void Room::actionFlipMultiple(const Sprites& targets, Predicate predicate, Callb
 void Room::actionMove(const InteractiveSpritePtr& target, const IDocumentPtr& scene, Predicate predicate,
                       bool transparent, Callback onComplete, Callback onPop, bool disablesBackButton) {
     std::weak_ptr<IDocument> weakScene = scene; // scenes lead to each other
+    Footprint footprint = binding({}, predicate, {&onComplete, &onPop});
+    footprint.read(Footprint::of(target));
+    if (scene) footprint.opens.push_back(scene->name());
+    if (disablesBackButton) footprint.write(Footprint::backButton());
+    Describing scope(*this, std::move(footprint));
     actionUse(
         target,
         [this, weakScene, transparent, onPop, disablesBackButton](const InteractiveSpritePtr& t) {
@@ -148,6 +174,9 @@ void Room::actionMove(const InteractiveSpritePtr& target, const IDocumentPtr& sc
 void Room::actionTake(const InteractiveSpritePtr& target, const InteractiveSpritePtr& itemToAdd,
                       Predicate predicate, Callback onComplete) {
     std::weak_ptr<InteractiveSprite> weakItem = itemToAdd;
+    Footprint footprint = binding({Footprint::of(target), Footprint::of(itemToAdd)}, predicate, {&onComplete});
+    footprint.items.push_back(Footprint::of(itemToAdd));
+    Describing scope(*this, std::move(footprint));
     actionUse(target, [this, weakItem, onComplete = std::move(onComplete)](const InteractiveSpritePtr& t) {
         auto item = weakItem.lock();
         changeEnabledState(*t, false);
@@ -180,6 +209,8 @@ void Room::actionTake(const InteractiveSpritePtr& target, const InteractiveSprit
 
 void Room::actionExit(const InteractiveSpritePtr& target, Predicate predicate, Callback onComplete,
                       const std::string& exitEvent) {
+    Footprint footprint = binding({}, predicate, {&onComplete});
+    Describing scope(*this, std::move(footprint.read(Footprint::of(target))));
     actionUse(
         target,
         [this, exitEvent](const InteractiveSpritePtr& t) {
@@ -210,12 +241,26 @@ void Room::actionRedirect(const InteractiveSpritePtr& target, const InteractiveS
 
 void Room::actionCombination(const InteractiveSpritePtr& itemA, const InteractiveSpritePtr& itemB,
                              const InteractiveSpritePtr& resultItem, Callback onCombine) {
-    if (_inventory) _inventory->defineCombination(itemA, itemB, resultItem, std::move(onCombine));
+    if (!_inventory) return;
+    Footprint footprint = binding({Footprint::of(itemA), Footprint::of(itemB), Footprint::of(resultItem)}, {}, {&onCombine});
+    footprint.readsHand = true;
+    footprint.items.insert(footprint.items.end(), {Footprint::of(itemA), Footprint::of(itemB), Footprint::of(resultItem)});
+    const int id = ++_lastBindingId;
+    for (const auto& [trigger, other] : {std::pair{itemA, itemB}, std::pair{itemB, itemA}}) {
+        Footprint one = footprint;
+        one.needs.push_back(Footprint::of(other));
+        _footprints.push_back({trigger.get(), id, true, std::move(one)});
+    }
+    _inventory->defineCombination(itemA, itemB, resultItem, std::move(onCombine));
 }
 
 void Room::actionShowZoom(const InteractiveSpritePtr& item, const IDocumentPtr& zoom, Callback onShow,
                           Callback onHide) {
     if (!_inventory) return;
+    Footprint footprint = binding({}, {}, {&onShow, &onHide});
+    if (zoom) footprint.opens.push_back(zoom->name());
+    footprint.items.push_back(Footprint::of(item));
+    _footprints.push_back({item.get(), ++_lastBindingId, false, std::move(footprint)});
     std::weak_ptr<InteractiveSprite> weakItem = item;
     _inventory->defineTrigger(
         item,
@@ -234,86 +279,102 @@ void Room::actionShowZoom(const InteractiveSpritePtr& item, const IDocumentPtr& 
 }
 
 Room::Callback Room::actionMultiple(std::vector<Callback> actions, Predicate predicate) {
-    return [actions = std::move(actions), predicate = std::move(predicate)] {
+    Footprint footprint = footprintOf(predicate);
+    for (const auto& action : actions) footprint.add(footprintOf(action));
+    return described<void>(std::move(footprint), [actions = std::move(actions), predicate = std::move(predicate)] {
         if (!evaluatePredicate(predicate)) return;
         for (const auto& action : actions) Utility::execute(action);
-    };
+    });
 }
 
 Room::Callback Room::actionOnce(Callback callback, Predicate predicate) {
     auto spent = std::make_shared<bool>(false);
-    return [callback = std::move(callback), predicate = std::move(predicate), spent] {
+    Footprint footprint = footprintOf(callback);
+    footprint.add(footprintOf(predicate)).write(spent.get());
+    return described<void>(std::move(footprint), [callback = std::move(callback), predicate = std::move(predicate), spent] {
         if (!evaluatePredicate(predicate) || *spent) return;
         Utility::execute(callback);
         *spent = true;
-    };
+    });
 }
 
 Room::Callback Room::actionEnable(Flippables toShow, Predicate predicate) {
-    return [this, list = refs(toShow), predicate = std::move(predicate)] {
+    Footprint footprint = changing(toShow, predicate);
+    return described<void>(std::move(footprint), [this, list = refs(toShow), predicate = std::move(predicate)] {
         if (!evaluatePredicate(predicate)) return;
         for (const auto& r : list)
             if (auto f = r.get()) changeEnabledState(*f, true);
-    };
+    });
 }
 
 Room::Callback Room::actionDisable(Flippables toHide, Predicate predicate) {
-    return [this, list = refs(toHide), predicate = std::move(predicate)] {
+    Footprint footprint = changing(toHide, predicate);
+    return described<void>(std::move(footprint), [this, list = refs(toHide), predicate = std::move(predicate)] {
         if (!evaluatePredicate(predicate)) return;
         for (const auto& r : list)
             if (auto f = r.get()) changeEnabledState(*f, false);
-    };
+    });
 }
 
 Room::Callback Room::actionToggle(Flippables toToggle, Predicate predicate) {
-    return [this, list = refs(toToggle), predicate = std::move(predicate)] {
+    Footprint footprint = changing(toToggle, predicate);
+    return described<void>(std::move(footprint), [this, list = refs(toToggle), predicate = std::move(predicate)] {
         if (!evaluatePredicate(predicate)) return;
         for (const auto& r : list)
             if (auto f = r.get()) changeEnabledState(*f, !f->enabled());
-    };
+    });
 }
 
 Room::Callback Room::actionAddItem(const InteractiveSpritePtr& itemPtr) {
     std::weak_ptr<InteractiveSprite> weak = itemPtr;
-    return [this, weak] {
+    Footprint footprint;
+    footprint.write(Footprint::of(itemPtr)).items.push_back(Footprint::of(itemPtr));
+    return described<void>(std::move(footprint), [this, weak] {
         auto item = weak.lock();
         if (_inventory && item) _inventory->addItem(item, true);
-    };
+    });
 }
 
 Room::Callback Room::actionRemoveItem(const InteractiveSpritePtr& itemPtr, Predicate predicate) {
     std::weak_ptr<InteractiveSprite> weak = itemPtr;
-    return [this, weak, predicate = std::move(predicate)] {
+    Footprint footprint = footprintOf(predicate);
+    footprint.write(Footprint::of(itemPtr)).items.push_back(Footprint::of(itemPtr));
+    return described<void>(std::move(footprint), [this, weak, predicate = std::move(predicate)] {
         auto item = weak.lock();
         if (!evaluatePredicate(predicate) || !_inventory || !item) return;
         if (_inventory->hasItem(item)) _inventory->removeItem(item);
-    };
+    });
 }
 
 Room::Callback Room::actionPopScene() {
-    return [this] {
+    return described<void>({}, [this] {
         if (_sceneStack) _sceneStack->pop();
-    };
+    });
 }
 
 Room::Callback Room::actionBackButtonState(bool enabled) {
-    return [this, enabled] { setBackButtonEnabled(enabled); };
+    return described<void>(Footprint().write(Footprint::backButton()), [this, enabled] { setBackButtonEnabled(enabled); });
 }
 
 Room::Callback Room::actionGate(Predicate predicate, Callback success, Callback fail) {
-    return [predicate = std::move(predicate), success = std::move(success), fail = std::move(fail)] {
+    Footprint footprint = footprintOf(predicate);
+    footprint.add(footprintOf(success)).add(footprintOf(fail));
+    return described<void>(std::move(footprint), [predicate = std::move(predicate), success = std::move(success),
+                                                  fail = std::move(fail)] {
         Utility::execute(evaluatePredicate(predicate) ? success : fail);
-    };
+    });
 }
 
 Room::Callback Room::actionGateMapping(std::vector<std::pair<Predicate, Callback>> predicatesAndActions) {
-    return [pairs = std::move(predicatesAndActions)] {
+    Footprint footprint;
+    for (const auto& [predicate, action] : predicatesAndActions) footprint.add(footprintOf(predicate)).add(footprintOf(action));
+    return described<void>(std::move(footprint), [pairs = std::move(predicatesAndActions)] {
         for (const auto& [predicate, action] : pairs) {
             if (!evaluatePredicate(predicate)) continue;
             Utility::execute(action);
             return;
         }
-    };
+    });
 }
 
 void Room::actionDiamond(int id, const InteractiveSpritePtr& target, Predicate predicate, Callback onComplete) {

@@ -100,6 +100,10 @@ void Room::actionConsoleInteraction(const Sprites& buttons, const std::vector<Sp
                                     const InteractiveSpritePtr& backspace, const InteractiveSpritePtr& failIndicator,
                                     const InteractiveSpritePtr& successIndicator, Predicate predicate,
                                     Callback onComplete) {
+    Sprites all = buttons;
+    for (const auto& d : display) all.insert(all.end(), d.begin(), d.end());
+    all.insert(all.end(), {ok, cancel, backspace, failIndicator, successIndicator});
+    Describing scope(*this, partsOf(all).add(footprintOf(predicate), true).add(footprintOf(onComplete)));
     ConsolePuzzle::Parts parts{buttons, display, ok, cancel, backspace, failIndicator, successIndicator};
     ConsolePuzzle* console =
         keepPuzzle(std::make_shared<ConsolePuzzle>(*this, std::move(parts), std::move(predicate), std::move(onComplete)));
@@ -133,6 +137,9 @@ void Room::actionConnectionInteraction(const Sprites& sources, const Sprites& de
 }
 
 void Room::actionListLayers(const Sprites& layers, const InteractiveSpritePtr& area, Predicate predicate) {
+    Sprites parts = layers;
+    parts.push_back(area);
+    Describing scope(*this, partsOf(parts).add(footprintOf(predicate), true));
     ListLayers* list = keepPuzzle(std::make_shared<ListLayers>(*this, layers));
     actionUse(area, [list] { list->tap(); }, std::move(predicate));
 }

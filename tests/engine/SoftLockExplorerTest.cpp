@@ -110,16 +110,55 @@ public:
     }
 };
 
+struct Switches : TestDocument {
+    explicit Switches(IPackagePtr p) : TestDocument("Switches", std::move(p)) {
+        for (int k = 1; k <= 5; ++k) {
+            off.push_back(quad("off" + std::to_string(k), 100 * k, 100, 60, 60));
+            on.push_back(quad("on" + std::to_string(k), 100 * k, 100, 60, 60, false));
+        }
+        door = quad("door", 600, 300, 150, 300);
+        lamp = quad("lamp", 300, 400, 60, 60);
+    }
+    std::vector<InteractiveSpritePtr> off, on;
+    InteractiveSpritePtr door, lamp;
+};
+
+// Five switches that touch nothing else, in any order: 32 states, of which only one order matters.
+class SwitchesRoom : public Room {
+public:
+    SwitchesRoom() : Room(nullptr, 1) {
+        auto main = createScene<Switches>();
+        for (std::size_t k = 0; k < main->off.size(); ++k) actionFlip(main->off[k], main->on[k]);
+        actionExit(main->door);
+        startRoom(main);
+    }
+};
+
+// The lamp's callback says it changes nothing, but it shuts the door.
+class UntruthfulRoom : public Room {
+public:
+    UntruthfulRoom() : Room(nullptr, 1) {
+        auto main = createScene<Switches>();
+        std::weak_ptr<InteractiveSprite> door = main->door;
+        actionFlip(main->lamp, nullptr, {}, described<void>({}, [this, door] {
+                       if (auto d = door.lock()) changeEnabledState(*d, false);
+                   }));
+        actionExit(main->door);
+        startRoom(main);
+    }
+};
+
 template <class R, class... Args>
 SoftLockExplorer::MakeRoom make(Args... args) {
     return [args...] { return std::make_shared<R>(args...); };
 }
 
-SoftLockExplorer::Result explore(const SoftLockExplorer::MakeRoom& make, const char* name, int workers = 1) {
+SoftLockExplorer::Result explore(const SoftLockExplorer::MakeRoom& make, const char* name, int workers = 1,
+                                 bool fold = true) {
     TestPlatform platform;
     // The desktop keeps no area for ads, so the column's cells lie as the player sees them.
     const bool adArea = std::exchange(Configuration::reserveAdArea, false);
-    SoftLockExplorer explorer(platform, make, {500, 60, workers});
+    SoftLockExplorer explorer(platform, make, {500, 60, workers, fold});
     explorer.checkInventoryAt({{1136, 720}, {1024, 768}}, [] { return std::make_shared<GameSkin>(); });
     auto result = explorer.run();
     std::printf("%s: %d states, %d moves, %d taps, %d rebuilds in %.2f s\n", name, result.states, result.moves,
@@ -146,14 +185,36 @@ TEST(SoftLockExplorer, AViewLeftForGoodMustLeadOutOnItsOwn) {
                               "  3. #back (then no way leads back)\n");
 }
 
+// The pick-up is not independent of the drawer that can shut on it; the lamp is, and goes first alone.
 TEST(SoftLockExplorer, APickUpLostBeforeItIsTakenIsFound) {
+    for (auto [fold, states] : {std::pair{false, "9"}, std::pair{true, "6"}})
+        for (int workers : {1, 3}) {
+            const auto result = explore(make<DrawerShutRoom>(), "drawer shut", workers, fold);
+            ASSERT_FALSE(result.passed);
+            EXPECT_EQ(result.failure, std::string("1 of ") + states +
+                                          " states can no longer reach the exit; the nearest, after these moves:\n"
+                                          "  1. DrawerMain.lamp\n"
+                                          "  2. DrawerMain.shut\n");
+        }
+}
+
+TEST(SoftLockExplorer, IndependentMovesAreFollowedOneAtATime) {
+    const auto all = explore(make<SwitchesRoom>(), "switches", 1, false);
+    EXPECT_TRUE(all.passed) << all.failure;
+    EXPECT_EQ(all.states, 32);
     for (int workers : {1, 3}) {
-        const auto result = explore(make<DrawerShutRoom>(), "drawer shut", workers);
-        ASSERT_FALSE(result.passed);
-        EXPECT_EQ(result.failure, "1 of 9 states can no longer reach the exit; the nearest, after these moves:\n"
-                                  "  1. DrawerMain.lamp\n"
-                                  "  2. DrawerMain.shut\n");
+        const auto folded = explore(make<SwitchesRoom>(), "switches, folded", workers);
+        EXPECT_TRUE(folded.passed) << folded.failure;
+        EXPECT_EQ(folded.states, 6);
+        EXPECT_EQ(folded.folded, 5);
     }
+}
+
+TEST(SoftLockExplorer, AChangeNoBindingDeclaresIsAFailure) {
+    const auto result = explore(make<UntruthfulRoom>(), "untruthful");
+    EXPECT_FALSE(result.passed);
+    EXPECT_EQ(result.failure, "the tap Switches.lamp changed Switches.door, which no binding of it declares, after these "
+                              "moves:\n  1. Switches.lamp\n");
 }
 
 TEST(SoftLockExplorer, AnItemOutOfTheColumnsReachIsAFailure) {

@@ -32,8 +32,8 @@ TEST_P(Explore, EveryReachableStateCanStillReachTheExit) {
     SoftLockExplorer explorer(platform, make, {row.stateLimit, row.secondsLimit, row.workers});
     explorer.checkInventoryAt({{1136, 720}, {1024, 768}}, [] { return std::make_shared<GameSkin>(); });
     const auto result = explorer.run();
-    std::printf("%s: %d states, %d moves, %d taps, %d rebuilds in %.1f s\n", row.name.c_str(), result.states,
-                result.moves, result.taps, result.rebuilds, result.seconds);
+    std::printf("%s: %d states (%d following one independent move), %d moves, %d taps, %d rebuilds in %.1f s\n",
+                row.name.c_str(), result.states, result.folded, result.moves, result.taps, result.rebuilds, result.seconds);
     EXPECT_TRUE(result.passed) << row.name << ": " << result.failure;
 }
 

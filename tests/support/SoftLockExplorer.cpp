@@ -105,6 +105,89 @@ std::string fixed3(std::int32_t m) {
     return buffer;
 }
 
+// The packed record of each object, in key order, and the readable rest.
+bool splitKey(const std::string& key, std::size_t objects, std::vector<std::string_view>& out, std::string_view& tail) {
+    std::size_t at = 0;
+    for (std::size_t k = 0; k < objects; ++k) {
+        const std::size_t begin = at;
+        std::uint16_t parent = 0;
+        if (!take(key, at, parent)) return false;
+        if (parent != HELD) {
+            if (parent == NAMED) {
+                const auto end = key.find('\0', at);
+                if (end == std::string::npos) return false;
+                at = end + 1;
+            }
+            char bits = 0;
+            if (!take(key, at, bits)) return false;
+            at += ((bits & 2) ? 4 : 0) + 12;
+            if (at > key.size()) return false;
+        }
+        out.emplace_back(key.data() + begin, at - begin);
+    }
+    tail = std::string_view(key).substr(at);
+    return true;
+}
+
+std::vector<std::string> linesOf(std::string_view text) {
+    std::vector<std::string> out;
+    for (std::size_t at = 0; at < text.size();) {
+        const auto end = std::min(text.find('\n', at), text.size());
+        out.emplace_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    return out;
+}
+
+// What the footprints of one room build name: followers (one object shown in several views) share one
+// identity, the first in key order.
+struct RoomFacts {
+    std::vector<const InteractiveSprite*> objects; // in key order
+    std::unordered_map<const void*, const void*> canon;
+    std::unordered_set<const void*> items, held;
+
+    explicit RoomFacts(const Room& room) {
+        for (const auto& scene : room.scenes())
+            for (const auto& o : scene->allObjects())
+                if (o) objects.push_back(o.get());
+        for (const auto* o : objects) {
+            if (canon.count(Footprint::of(o))) continue;
+            std::vector<const InteractiveSprite*> group{o};
+            canon.emplace(Footprint::of(o), Footprint::of(o));
+            for (std::size_t k = 0; k < group.size(); ++k)
+                for (const auto& f : const_cast<InteractiveSprite*>(group[k])->followersInternal())
+                    if (f && canon.emplace(Footprint::of(f), Footprint::of(o)).second) group.push_back(f.get());
+        }
+        for (const auto& binding : room.bindingFootprints())
+            for (const void* item : binding.footprint.items) items.insert(id(item));
+    }
+    const void* id(const void* object) const {
+        const auto found = canon.find(object);
+        return found == canon.end() ? object : found->second;
+    }
+    std::unordered_set<const void*> ids(const std::vector<const void*>& list) const {
+        std::unordered_set<const void*> out;
+        for (const void* o : list) out.insert(id(o));
+        return out;
+    }
+};
+
+bool holds(const std::string& key, const std::string& item) {
+    const auto at = key.find(std::string(1, TAIL) + "inventory");
+    if (at == std::string::npos) return false;
+    const auto end = key.find('\n', at);
+    std::istringstream names(key.substr(at + 10, end == std::string::npos ? std::string::npos : end - at - 10));
+    for (std::string name; names >> name;)
+        if (name == item) return true;
+    return false;
+}
+
+bool meets(const std::unordered_set<const void*>& a, const std::unordered_set<const void*>& b) {
+    for (const void* o : a.size() < b.size() ? a : b)
+        if ((a.size() < b.size() ? b : a).count(o)) return true;
+    return false;
+}
+
 } // namespace
 
 std::string SoftLockExplorer::stateKey(Room& room) {
@@ -219,6 +302,170 @@ void SoftLockExplorer::noteZoom(const Candidate& candidate, int stackBefore, boo
     const auto& items = inventory->items();
     if (!item || std::find(items.begin(), items.end(), item) != items.end()) return;
     if (auto top = stack->topScene()) _zoomItems.emplace(top->name(), candidate.step);
+}
+
+std::string SoftLockExplorer::undeclaredChange(const std::string& before, const std::string& after, const std::string& step) {
+    const auto tapped = ReplayHarness::find(*_room, step);
+    if (!tapped) return "";
+    const RoomFacts facts(*_room);
+    std::unordered_set<const void*> writes;
+    bool any = false;
+    for (const auto& binding : _room->bindingFootprints()) {
+        if (binding.trigger != tapped.get()) continue;
+        if (binding.footprint.everything) return ""; // says nothing to check against
+        any = true;
+        for (const void* o : binding.footprint.writes) writes.insert(facts.id(o));
+    }
+    if (!any) return "";
+    std::vector<std::string_view> a, b;
+    std::string_view tailA, tailB;
+    if (!splitKey(before, facts.objects.size(), a, tailA) || !splitKey(after, facts.objects.size(), b, tailB))
+        return "";
+    auto undeclared = [&](const std::string& what) { return "the tap " + step + " changed " + what + ", which no binding of it declares"; };
+    for (std::size_t k = 0; k < a.size(); ++k)
+        if (a[k] != b[k] && !writes.count(facts.id(Footprint::of(facts.objects[k]))))
+            return undeclared(stepOf(*facts.objects[k]));
+    const auto la = linesOf(tailA), lb = linesOf(tailB);
+    auto line = [](const std::vector<std::string>& lines, const std::string& start) {
+        std::string out;
+        for (const auto& l : lines)
+            if (l.rfind(start, 0) == 0) out += l + "\n";
+        return out;
+    };
+    const auto& flags = _room->stateBooleans();
+    const std::string fa = line(la, "flags"), fb = line(lb, "flags");
+    for (std::size_t k = 0; k < flags.size() && fa != fb; ++k)
+        if (fa.size() > 6 + 2 * k && fb.size() > 6 + 2 * k && fa[6 + 2 * k] != fb[6 + 2 * k] && !writes.count(Footprint::of(flags[k])))
+            return undeclared("flag " + std::to_string(k));
+    if (line(la, "back") != line(lb, "back") && !writes.count(Footprint::backButton())) return undeclared("the back button");
+    if (line(la, "marker") != line(lb, "marker") && !writes.count(Footprint::markers())) return undeclared("a marker");
+    if (line(la, "actor") != line(lb, "actor") && !writes.count(Footprint::actor())) return undeclared("the actor");
+    return "";
+}
+
+int SoftLockExplorer::independentMove(const std::vector<Position>& positions, const std::vector<Found>& found) {
+    const Room& room = *_room;
+    // Lines waiting to be tapped on may do anything.
+    if (const auto& actor = room.actor(); actor && actor->visible() && actor->waitingLines() > 0) return -1;
+    const RoomFacts facts(room);
+    const auto& bindings = room.bindingFootprints();
+    std::unordered_set<const void*> held;
+    std::unordered_map<const void*, const InteractiveSprite*> byId;
+    for (const auto* o : facts.objects) byId.emplace(facts.id(Footprint::of(o)), o);
+    if (const auto& inventory = room.inventory())
+        for (const auto& item : inventory->items()) held.insert(facts.id(Footprint::of(item)));
+    if (const auto& stack = room.sceneStack())
+        for (const auto& name : stack->sceneNames())
+            if (auto zoom = _zoomItems.find(name); zoom != _zoomItems.end())
+                if (auto item = ReplayHarness::find(room, zoom->second)) held.insert(facts.id(Footprint::of(item)));
+    std::set<std::string> shown; // every document a view of the state shows
+    for (const auto& position : positions) shown.insert(position.stack.begin(), position.stack.end());
+    struct Facts {
+        std::unordered_set<const void*> reads, writes, needs;
+        const void* trigger;
+        const Room::BindingFootprint* binding;
+    };
+    std::vector<Facts> all;
+    for (const auto& b : bindings)
+        all.push_back({facts.ids(b.footprint.reads), facts.ids(b.footprint.writes), facts.ids(b.footprint.needs),
+                       facts.id(b.trigger ? Footprint::of(b.trigger) : nullptr), &b});
+        all.back().reads.insert(all.back().trigger);
+    auto isItem = [&](const void* o) { return facts.items.count(o) || held.count(o); };
+    // Backing out changes nothing: no way into a view does anything on its way in or out.
+    bool backable = room.backButtonEnabled();
+    for (const auto& b : all)
+        if (!b.binding->footprint.opens.empty() && (!b.writes.empty() || b.binding->footprint.everything)) backable = false;
+    auto shownNow = [&](const void* o) {
+        if (isItem(o)) return held.count(o) > 0;
+        const auto sprite = byId.find(o);
+        return sprite != byId.end() && sprite->second->enabled();
+    };
+
+    for (std::size_t m = 0; m < found.size(); ++m) {
+        const Found& move = found[m];
+        // Only into a state not found yet: states then grow along such moves, so they never come back
+        // to one that left the rest out.
+        if (move.candidate.solve || move.candidate.step.empty() || move.candidate.step[0] == '#' || !move.hidesItself ||
+            _index.count(move.key))
+            continue;
+        const auto tapped = ReplayHarness::find(room, move.candidate.step);
+        const auto hand = move.selected.empty() ? nullptr : ReplayHarness::find(room, move.selected);
+        if (!tapped || (!move.selected.empty() && !hand)) continue;
+        const void* handId = hand ? facts.id(Footprint::of(hand)) : nullptr;
+
+        // Every change its object's bindings make is this move: with this item in the hand or none.
+        std::set<int> ids;
+        std::unordered_set<const void*> reads{facts.id(Footprint::of(tapped)), Footprint::backButton()}, writes;
+        bool usable = true;
+        for (const auto& b : all) {
+            if (b.binding->trigger != tapped.get() || (b.writes.empty() && !b.binding->footprint.everything)) continue;
+            const bool oneWay = hand ? b.needs.count(handId) > 0 : !b.binding->footprint.readsHand;
+            usable = usable && !b.binding->footprint.everything && oneWay;
+            ids.insert(b.binding->id);
+            reads.insert(b.reads.begin(), b.reads.end());
+            writes.insert(b.writes.begin(), b.writes.end());
+        }
+        if (handId) reads.insert(handId);
+        for (const rt::DisplayObject* up = tapped->parent(); up; up = up->parent())
+            if (auto* within = dynamic_cast<const InteractiveSprite*>(up)) reads.insert(facts.id(Footprint::of(within)));
+        for (const auto& b : all)
+            if (ids.count(b.binding->id) && b.binding->trigger != tapped.get() && !b.binding->combination) usable = false;
+        if (!usable || ids.empty() || writes.count(Footprint::backButton())) continue;
+
+        // Its view and the state's first view can be reached again from the first document, each step open
+        // now: whatever the player does meanwhile, backing out and walking in again leads there.
+        auto reachable = [&](const std::vector<std::string>& stack) {
+            for (std::size_t k = 1; k < stack.size(); ++k) {
+                const Facts* way = nullptr;
+                for (const auto& b : all) {
+                    const auto& f = b.binding->footprint;
+                    if (f.everything || ids.count(b.binding->id) ||
+                        std::find(f.opens.begin(), f.opens.end(), stack[k]) == f.opens.end())
+                        continue;
+                    const bool open = isItem(b.trigger) ? held.count(b.trigger) > 0
+                                                        : shownNow(b.trigger) && b.binding->trigger->documentName() == stack[k - 1];
+                    if (!open || !std::all_of(b.needs.begin(), b.needs.end(), [&](const void* n) { return held.count(n) > 0; }))
+                        continue;
+                    way = &b;
+                    break;
+                }
+                if (!way) return false;
+                reads.insert(way->reads.begin(), way->reads.end());
+            }
+            return true;
+        };
+        usable = backable && reachable(positions[std::size_t(move.position)].stack) && reachable(positions[0].stack);
+        if (!usable) continue;
+
+        // What could still fire without it: from what is shown and held now, and what firing shows and gives.
+        std::vector<bool> live(all.size(), false);
+        std::unordered_set<const void*> given;
+        std::set<std::string> documents = shown;
+        bool anything = false;
+        for (bool grew = true; grew && !anything;) {
+            grew = false;
+            for (std::size_t k = 0; k < all.size() && !anything; ++k) {
+                const auto& b = all[k];
+                if (live[k] || ids.count(b.binding->id)) continue;
+                auto possible = [&](const void* o) { return shownNow(o) || given.count(o); };
+                const bool inView = isItem(b.trigger) ||
+                                    documents.count(b.binding->trigger ? b.binding->trigger->documentName() : std::string());
+                if (!b.trigger || !possible(b.trigger) || !inView ||
+                    !std::all_of(b.needs.begin(), b.needs.end(), possible))
+                    continue;
+                live[k] = grew = true;
+                anything = b.binding->footprint.everything;
+                given.insert(b.writes.begin(), b.writes.end());
+                documents.insert(b.binding->footprint.opens.begin(), b.binding->footprint.opens.end());
+            }
+        }
+        if (anything) return -1; // a binding that may do anything may yet fire: nothing is independent of it
+        bool independent = true;
+        for (std::size_t k = 0; k < all.size() && independent; ++k)
+            if (live[k]) independent = !meets(all[k].writes, reads) && !meets(writes, all[k].reads);
+        if (independent) return int(m);
+    }
+    return -1;
 }
 
 std::string SoftLockExplorer::positionKey(const Room& room) {
@@ -432,8 +679,11 @@ bool SoftLockExplorer::explore(int stateIndex) {
         return fail("an item can't be tapped: " + problem + ", after these moves:\n" + pathTo(stateIndex));
     _at = stateKey(*_room) + positionKey(*_room);
     positions[0].full = _at;
+    auto shownDocuments = [&] { return _room->sceneStack() ? _room->sceneStack()->sceneNames() : std::vector<std::string>{}; };
+    positions[0].stack = shownDocuments();
     _seen = {{_at, 0}};
     _walks.assign(1, {});
+    std::vector<Found> found;
 
     for (std::size_t p = 0; p < positions.size(); ++p) {
         if (!moveTo(positions, p, "a view of state " + std::to_string(stateIndex))) return false;
@@ -478,7 +728,7 @@ bool SoftLockExplorer::explore(int stateIndex) {
             if (newKey == key) {
                 auto [view, fresh] = _seen.emplace(_at, int(positions.size()));
                 if (fresh) {
-                    positions.push_back({extended(), _room->replay(), int(p), candidate, steps, _at});
+                    positions.push_back({extended(), _room->replay(), int(p), candidate, steps, _at, shownDocuments()});
                     _walks.emplace_back();
                 }
                 _states[stateIndex].walks.emplace_back(int(p), view->second);
@@ -487,28 +737,47 @@ bool SoftLockExplorer::explore(int stateIndex) {
                 continue;
             }
             ++_result.moves;
-            auto found = _index.find(newKey);
-            int next;
-            if (found != _index.end()) {
-                next = found->second;
-            } else {
-                if (int(_states.size()) >= _limits.states)
-                    return fail("the state limit of " + std::to_string(_limits.states) +
-                                " was reached; raise \"states\" if the level really has more");
-                next = int(_states.size());
-                _index.emplace(newKey, next);
-                State state;
-                state.key = newKey;
-                state.replay = extended();
-                state.dirty = _room->replay();
-                state.parent = stateIndex;
-                state.steps = steps;
-                _states.push_back(std::move(state));
+            if (std::string undeclared = undeclaredChange(key, newKey, candidate.step); !undeclared.empty())
+                return fail(undeclared + ", after these moves:\n" + pathTo(stateIndex, steps));
+            Found move{int(p), candidate, newKey, extended(), _room->replay(), steps,
+                       heldBefore ? stepOf(*heldBefore) : "", false};
+            if (auto tapped = ReplayHarness::find(*_room, candidate.step)) {
+                const auto& inventory = _room->inventory();
+                move.hidesItself = inColumn ? !(inventory && inventory->hasItem(tapped)) && !holds(newKey, tapped->name())
+                                            : !tapped->enabled();
             }
-            _states[stateIndex].next.emplace_back(int(p), next);
+            found.push_back(std::move(move));
         }
     }
+    int alone = -1;
+    if (_limits.fold && !found.empty() && moveTo(positions, 0, "state " + std::to_string(stateIndex)))
+        alone = independentMove(positions, found);
+    if (!_result.failure.empty()) return false;
+    for (const Found& move : found) {
+        if (alone >= 0 && move.key != found[std::size_t(alone)].key) continue;
+        auto known = _index.find(move.key);
+        int next;
+        if (known != _index.end()) {
+            next = known->second;
+        } else {
+            if (int(_states.size()) >= _limits.states)
+                return fail("the state limit of " + std::to_string(_limits.states) +
+                            " was reached; raise \"states\" if the level really has more");
+            next = int(_states.size());
+            _index.emplace(move.key, next);
+            State state;
+            state.key = move.key;
+            state.replay = move.replay;
+            state.dirty = move.dirty;
+            state.parent = stateIndex;
+            state.steps = move.steps;
+            _states.push_back(std::move(state));
+        }
+        _states[stateIndex].next.emplace_back(move.position, next);
+    }
     State& state = _states[stateIndex];
+    state.folded = alone >= 0;
+    _result.folded += state.folded;
     state.views = int(positions.size());
     for (const auto& position : positions) {
         std::string line;
@@ -607,6 +876,7 @@ bool SoftLockExplorer::exploreInWorkers() {
                     record.number(std::int64_t(state.exitsFrom.size()));
                     for (int view : state.exitsFrom) record.number(view);
                     record.texts(state.viewSteps);
+                    record.number(state.folded);
                     record.number(std::int64_t(state.next.size()));
                     for (auto [view, next] : state.next) {
                         record.number(view);
@@ -628,6 +898,7 @@ bool SoftLockExplorer::exploreInWorkers() {
                 record.number(_result.rebuilds - before.rebuilds);
                 record.number(_result.taps - before.taps);
                 record.number(_result.hiddenStates - before.hiddenStates);
+                record.number(_result.folded - before.folded);
                 record.number(std::int64_t(_zoomItems.size()));
                 for (const auto& [scene, item] : _zoomItems) record.text(scene), record.text(item);
                 const bool written = std::fwrite(record.out.data(), 1, record.out.size(), files[w]) == record.out.size() &&
@@ -664,6 +935,7 @@ bool SoftLockExplorer::exploreInWorkers() {
             state.exitsFrom.resize(std::size_t(std::max<std::int64_t>(0, in.number())));
             for (int& view : state.exitsFrom) view = int(in.number());
             state.viewSteps = in.texts();
+            state.folded = in.number() != 0;
             const auto nexts = std::max<std::int64_t>(0, in.number());
             for (std::int64_t k = 0; k < nexts && in.ok; ++k) {
                 const int view = int(in.number());
@@ -701,6 +973,7 @@ bool SoftLockExplorer::exploreInWorkers() {
             _result.rebuilds += int(in.number());
             _result.taps += int(in.number());
             _result.hiddenStates += int(in.number());
+            _result.folded += int(in.number());
             for (auto z = in.number(); z > 0 && in.ok; --z) {
                 std::string scene = in.text();
                 _zoomItems.emplace(std::move(scene), in.text());

@@ -17,12 +17,20 @@ namespace velmora::test {
 // the move, so states differ only by what the room holds, not by where the player stands. A puzzle with a
 // debug solver is solved as one move; one without is played tap by tap. Transitions are off; each state is
 // rebuilt from its replay prefix, as the game restores a room.
+//
+// Independent progress multiplies states, so where the room's bindings say what they read and write
+// (escapes/Footprint.h), a state follows one move alone when that move is independent of everything
+// that could still happen without it: no binding that may yet fire reads or writes what it writes, or
+// writes what it or the way to its view reads, and it hides its own trigger. Doing it first then loses no
+// state that can no longer reach the exit: any such state reached without it would stay stuck with it
+// done as well. Every tap's changes are checked against what its bindings declare.
 class SoftLockExplorer {
 public:
     struct Limits {
         int states = 2000;
         double seconds = 240;
         int workers = 1; // processes exploring side by side
+        bool fold = true; // follow one independent move alone where the bindings allow it
     };
     struct Result {
         bool passed = false;
@@ -30,6 +38,7 @@ public:
         int moves = 0;      // moves that changed the state
         int rebuilds = 0;
         int hiddenStates = 0; // states whose clean replay missed something a tap changed unseen
+        int folded = 0;       // states that followed one independent move alone
         int taps = 0;
         double seconds = 0;
         std::string failure; // empty when passed; says why and gives the shortest path
@@ -76,6 +85,7 @@ private:
         std::vector<std::pair<int, int>> next;  // view, then the state a move from it leads to
         std::vector<int> exitsFrom;             // views with a move that leaves the room
         std::vector<std::string> viewSteps;     // how each view is reached from the first
+        bool folded = false;                    // followed one independent move alone
     };
     struct Position {
         std::vector<std::uint8_t> replay;
@@ -84,6 +94,17 @@ private:
         Candidate via;
         std::vector<std::string> steps; // navigation from the state's entry
         std::string full;
+        std::vector<std::string> stack; // the documents shown
+    };
+    // A move that changed the state, before it is kept.
+    struct Found {
+        int position = 0;
+        Candidate candidate;
+        std::string key;
+        std::vector<std::uint8_t> replay, dirty;
+        std::vector<std::string> steps;
+        std::string selected;
+        bool hidesItself = false;
     };
 
     bool explore(int stateIndex);
@@ -102,6 +123,10 @@ private:
     std::string difference(const std::string& expected, const std::string& found);
     // Items taken out of the column while their zoom document is shown, by that document's name.
     void noteZoom(const Candidate& candidate, int stackBefore, bool wasInColumn);
+    // The move a state may follow alone, or -1.
+    int independentMove(const std::vector<Position>& positions, const std::vector<Found>& found);
+    // Empty when the tap changed only what the bindings of its object declare.
+    std::string undeclaredChange(const std::string& before, const std::string& after, const std::string& step);
     std::string pathTo(int stateIndex, const std::vector<std::string>& extra = {}) const;
     bool fail(const std::string& why);
     bool outOfBounds();

@@ -58,6 +58,9 @@ std::vector<int> positionsWhere(const std::vector<Room::Sprites>& combinations, 
 
 void Room::actionCombinationLock(const Sprites& locks, const std::vector<Sprites>& combinations, Callback onSolved,
                                  const std::string& name, Predicate predicate, bool animate) {
+    Sprites parts = locks;
+    for (const auto& symbols : combinations) parts.insert(parts.end(), symbols.begin(), symbols.end());
+    Describing scope(*this, partsOf(parts).add(footprintOf(predicate), true).add(footprintOf(onSolved)));
     auto state = std::make_shared<CombinationState>();
     state->wheels.symbols = combinations;
     state->wheels.current = positionsWhere(combinations, false);
@@ -181,6 +184,9 @@ void Room::actionMultiSequenceLock(const Sprites& locks, std::vector<std::vector
 
 void Room::actionSequenceLock(const Sprites& locks, std::vector<int> combinations, Callback onSolved,
                               Predicate predicate, Sprites blinks, double blinkTimeMultiplier, bool blinkStayVisible) {
+    Sprites parts = locks;
+    parts.insert(parts.end(), blinks.begin(), blinks.end());
+    Describing scope(*this, partsOf(parts).add(footprintOf(predicate), true).add(footprintOf(onSolved)));
     std::vector<std::weak_ptr<InteractiveSprite>> buttons(locks.begin(), locks.end());
     auto solved = std::make_shared<bool>(false);
     Callback finish = [buttons, solved, onSolved = std::move(onSolved)] {

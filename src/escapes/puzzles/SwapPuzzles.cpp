@@ -126,6 +126,9 @@ void Room::actionSwapInteraction(Sprites elements, const InteractiveSpritePtr& m
 void Room::actionSwapInteractionPattern(Sprites elements, const InteractiveSpritePtr& marker,
                                         std::vector<int> correctTable, Predicate predicate, Callback onComplete,
                                         int seed) {
+    Sprites parts = elements;
+    parts.push_back(marker);
+    Describing scope(*this, partsOf(parts).add(footprintOf(predicate), true).add(footprintOf(onComplete)));
     // The plain variant arrives here with an empty table.
     auto state = std::make_shared<SwapState>();
     state->elements.assign(elements.begin(), elements.end());

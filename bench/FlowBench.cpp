@@ -48,6 +48,11 @@ void advance(double ms) {
 }
 
 // The room factory's room for a level, on the stage; nothing, with the reason given, when none comes.
+bool levelExists(int level) {
+    return level >= GameMain::SPECIAL_ROOM ? GameMain::doesRoomSpecialExist(level - GameMain::SPECIAL_ROOM + 1)
+                                           : GameMain::doesRoomExist(level);
+}
+
 RoomPtr levelOnStage(benchmark::State& state, int level) {
     RoomPtr room;
     GameMain::createRoom(level, [&room](RoomPtr made) { room = std::move(made); });
@@ -141,14 +146,15 @@ void BM_BuildRoom1Fresh(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildRoom1Fresh)->Unit(benchmark::kMillisecond);
 
-// A level as the level select opens it: its picture package loaded by the room factory, then its script
-// built with the pictures, and put on the stage. Levels without a script or a package are skipped.
+// A level (666: the secret room) as the level select opens it: its picture package loaded by the room
+// factory, then its script built with the pictures, and put on the stage. Levels without a script or a
+// package are skipped.
 void BM_BuildLevelWithItsPackage(benchmark::State& state) {
     freshPlatform();
     gameScreen();
     GameMain::registerLevelScripts();
     const int level = static_cast<int>(state.range(0));
-    if (!GameMain::doesRoomExist(level)) {
+    if (!levelExists(level)) {
         state.SkipWithError("no level script");
         return;
     }
@@ -160,7 +166,7 @@ void BM_BuildLevelWithItsPackage(benchmark::State& state) {
         rt::App::instance().stage().removeChild(room.get());
     }
 }
-BENCHMARK(BM_BuildLevelWithItsPackage)->DenseRange(1, 15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildLevelWithItsPackage)->DenseRange(1, 15)->Arg(666)->Unit(benchmark::kMillisecond);
 
 // A headless window at the game's size, with the level scripts registered; none, and the bench skipped,
 // when there is no renderer.
@@ -182,7 +188,7 @@ void BM_FirstFrameOfLevel(benchmark::State& state) {
     auto renderer = windowWithLevels(state);
     if (!renderer) return;
     const int level = static_cast<int>(state.range(0));
-    if (!GameMain::doesRoomExist(level)) {
+    if (!levelExists(level)) {
         state.SkipWithError("no level script");
         return;
     }
@@ -199,7 +205,7 @@ void BM_FirstFrameOfLevel(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_FirstFrameOfLevel)->DenseRange(1, 15)->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(BM_FirstFrameOfLevel)->DenseRange(1, 15)->Arg(666)->Unit(benchmark::kMillisecond)->Iterations(8);
 
 // A frame of level 1 as it first stands: the companion's line up, its "tap to continue" pulsing, so
 // every frame is drawn.

@@ -343,7 +343,8 @@ std::string SoftLockExplorer::undeclaredChange(const std::string& before, const 
     return "";
 }
 
-int SoftLockExplorer::independentMove(const std::vector<Position>& positions, const std::vector<Found>& found) {
+int SoftLockExplorer::independentMove(int stateIndex, const std::vector<Position>& positions,
+                                      const std::vector<Found>& found) {
     const Room& room = *_room;
     // Lines waiting to be tapped on may do anything.
     if (const auto& actor = room.actor(); actor && actor->visible() && actor->waitingLines() > 0) return -1;
@@ -383,10 +384,11 @@ int SoftLockExplorer::independentMove(const std::vector<Position>& positions, co
 
     for (std::size_t m = 0; m < found.size(); ++m) {
         const Found& move = found[m];
-        // Only into a state not found yet: states then grow along such moves, so they never come back
-        // to one that left the rest out.
+        // Only into a state numbered after this one: states then grow along such moves, so they never
+        // come back to one that left the rest out.
+        const auto known = _index.find(move.key);
         if (move.candidate.solve || move.candidate.step.empty() || move.candidate.step[0] == '#' || !move.hidesItself ||
-            _index.count(move.key))
+            (known != _index.end() && known->second <= stateIndex))
             continue;
         const auto tapped = ReplayHarness::find(room, move.candidate.step);
         const auto hand = move.selected.empty() ? nullptr : ReplayHarness::find(room, move.selected);
@@ -523,11 +525,15 @@ bool SoftLockExplorer::fail(const std::string& why) {
 
 bool SoftLockExplorer::outOfBounds() {
     if (clockSeconds() - _start <= _limits.seconds) return false;
+    _timedOut = true;
+    return !fail(timeLimitReached());
+}
+
+std::string SoftLockExplorer::timeLimitReached() const {
     std::ostringstream limit;
     limit << _limits.seconds;
-    fail("the time limit of " + limit.str() + " s was reached with " + std::to_string(_states.size()) +
-         " states found; raise \"seconds\" if the level needs it");
-    return true;
+    return "the time limit of " + limit.str() + " s was reached with " + std::to_string(_states.size()) +
+           " states found; raise \"seconds\" if the level needs it";
 }
 
 bool SoftLockExplorer::moveTo(std::vector<Position>& positions, std::size_t index, const std::string& where) {
@@ -751,7 +757,7 @@ bool SoftLockExplorer::explore(int stateIndex) {
     }
     int alone = -1;
     if (_limits.fold && !found.empty() && moveTo(positions, 0, "state " + std::to_string(stateIndex)))
-        alone = independentMove(positions, found);
+        alone = independentMove(stateIndex, positions, found);
     if (!_result.failure.empty()) return false;
     for (const Found& move : found) {
         if (alone >= 0 && move.key != found[std::size_t(alone)].key) continue;
@@ -868,7 +874,7 @@ bool SoftLockExplorer::exploreInWorkers() {
                     const bool passed = explore(int(i));
                     const State& state = _states[i];
                     record.number(std::int64_t(i));
-                    record.number(passed);
+                    record.number(passed ? 1 : _timedOut ? 2 : 0);
                     record.text(_result.failure);
                     if (!passed) break;
                     record.number(state.views);
@@ -926,9 +932,10 @@ bool SoftLockExplorer::exploreInWorkers() {
         for (std::size_t i = low; i < high; ++i) {
             Reader& in = readers[(i - low) % n];
             if (std::size_t(in.number()) != i || !in.ok) return fail("a worker's results are damaged");
-            const bool passed = in.number() != 0;
+            const auto verdict = in.number();
             const std::string failure = in.text();
-            if (!passed) return fail(failure);
+            if (verdict == 2) return fail(timeLimitReached()); // with what all workers found so far
+            if (verdict != 1) return fail(failure);
             State& state = _states[i];
             state.views = int(in.number());
             state.walks = in.pairs();

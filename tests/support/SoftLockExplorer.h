@@ -124,12 +124,13 @@ private:
     // Items taken out of the column while their zoom document is shown, by that document's name.
     void noteZoom(const Candidate& candidate, int stackBefore, bool wasInColumn);
     // The move a state may follow alone, or -1.
-    int independentMove(const std::vector<Position>& positions, const std::vector<Found>& found);
+    int independentMove(int stateIndex, const std::vector<Position>& positions, const std::vector<Found>& found);
     // Empty when the tap changed only what the bindings of its object declare.
     std::string undeclaredChange(const std::string& before, const std::string& after, const std::string& step);
     std::string pathTo(int stateIndex, const std::vector<std::string>& extra = {}) const;
     bool fail(const std::string& why);
     bool outOfBounds();
+    std::string timeLimitReached() const;
 
     TestPlatform& _platform;
     MakeRoom _makeRoom;
@@ -151,6 +152,7 @@ private:
     RoomPtr _room;
     std::string _at; // the state and position the room stands in
     bool _finished = false;
+    bool _timedOut = false;
     std::vector<State> _states;
     std::unordered_map<std::string, int> _index;
     Result _result;

@@ -3,11 +3,26 @@
 #include "language/Language.h"
 #include "runtime/Trace.h"
 
+#include <cctype>
+
 namespace velmora {
 
 namespace {
 
 constexpr std::size_t MAX_EXPRESSION_LENGTH = 256;
+// The regex parser reads back-reference numbers and repeat counts into an int unchecked.
+constexpr std::size_t MAX_COUNT_DIGITS = 4;
+
+bool countTooLong(const std::string& expression) {
+    for (std::size_t i = 0; i < expression.size(); ++i) {
+        if (expression[i] != '\\' && expression[i] != '{' && expression[i] != ',') continue;
+        std::size_t digits = 0;
+        while (i + 1 + digits < expression.size() && std::isdigit(static_cast<unsigned char>(expression[i + 1 + digits])))
+            ++digits;
+        if (digits > MAX_COUNT_DIGITS) return true;
+    }
+    return false;
+}
 
 std::vector<std::string> splitDots(const std::string& s) {
     std::vector<std::string> out;
@@ -42,7 +57,7 @@ bool ExporterSupportSound::compile(const std::string& part, Expression& out) {
         return true;
     }
     // Sound sets are authored data; a long expression is a typo, not a pattern.
-    if (part.size() > MAX_EXPRESSION_LENGTH) return false;
+    if (part.size() > MAX_EXPRESSION_LENGTH || countTooLong(part)) return false;
     std::string expression = part;
     if (dollar != std::string::npos) expression.replace(dollar, 1, ".*");
     try {

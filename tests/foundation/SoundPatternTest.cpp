@@ -80,6 +80,7 @@ TEST(SoundPattern, BadPatternsAreSkippedWithATrace) {
     rt::TraceCapture traces;
     sounds.define("Room1.(open.show", {"bad"});  // no valid expression
     sounds.define(huge, {"bad"});
+    sounds.define("a$\\66666666666666666666a", {"bad"}); // a count past what the regex parser holds
     sounds.define("Room1.$.show", {"good"});
     EXPECT_TRUE(traces.contains("skipped")) << traces.text();
     EXPECT_EQ(*sounds.match("Room1.(open.show"), List{"good"});

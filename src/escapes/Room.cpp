@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <unordered_set>
 
 namespace velmora {
 
@@ -252,16 +253,16 @@ Room::Describing::~Describing() { _room._describing.pop_back(); }
 
 Footprint Room::partsOf(const std::vector<InteractiveSpritePtr>& objects) const {
     Footprint out;
-    std::vector<const rt::DisplayObject*> parts;
+    std::unordered_set<const rt::DisplayObject*> parts;
     for (const auto& o : objects)
         if (o) {
-            parts.push_back(o.get());
-            if (o->hitArea()) parts.push_back(o->hitArea()); // moves and turns with it
+            parts.insert(o.get());
+            if (o->hitArea()) parts.insert(o->hitArea()); // moves and turns with it
         }
     for (const auto& scene : _scenes)
         for (const auto& o : scene->allObjects())
             for (const rt::DisplayObject* up = o.get(); up; up = up->parent())
-                if (std::find(parts.begin(), parts.end(), up) != parts.end()) {
+                if (parts.count(up)) {
                     out.write(Footprint::of(o));
                     break;
                 }

@@ -139,14 +139,23 @@ std::vector<std::string> linesOf(std::string_view text) {
     return out;
 }
 
+bool meets(const std::unordered_set<const void*>& a, const std::unordered_set<const void*>& b) {
+    for (const void* o : a.size() < b.size() ? a : b)
+        if ((a.size() < b.size() ? b : a).count(o)) return true;
+    return false;
+}
+
+} // namespace
+
 // What the footprints of one room build name: followers (one object shown in several views) share one
 // identity, the first in key order.
-struct RoomFacts {
+struct SoftLockExplorer::RoomFacts {
     std::vector<const InteractiveSprite*> objects; // in key order
     std::unordered_map<const void*, const void*> canon;
-    std::unordered_set<const void*> items, held;
+    std::unordered_set<const void*> items;
+    std::size_t bindings = 0;
 
-    explicit RoomFacts(const Room& room) {
+    explicit RoomFacts(const Room& room) : bindings(room.bindingFootprints().size()) {
         for (const auto& scene : room.scenes())
             for (const auto& o : scene->allObjects())
                 if (o) objects.push_back(o.get());
@@ -172,37 +181,33 @@ struct RoomFacts {
     }
 };
 
-bool holds(const std::string& key, const std::string& item) {
-    const auto at = key.find(std::string(1, TAIL) + "inventory");
-    if (at == std::string::npos) return false;
-    const auto end = key.find('\n', at);
-    std::istringstream names(key.substr(at + 10, end == std::string::npos ? std::string::npos : end - at - 10));
-    for (std::string name; names >> name;)
-        if (name == item) return true;
-    return false;
+bool SoftLockExplorer::mayGoAlone(const Found& move) {
+    return !move.candidate.solve && !move.candidate.step.empty() && move.candidate.step[0] != '#' && move.hidesItself;
 }
 
-bool meets(const std::unordered_set<const void*>& a, const std::unordered_set<const void*>& b) {
-    for (const void* o : a.size() < b.size() ? a : b)
-        if ((a.size() < b.size() ? b : a).count(o)) return true;
-    return false;
+const SoftLockExplorer::RoomFacts& SoftLockExplorer::facts() {
+    // Bindings made after the build would change them.
+    if (!_facts || _facts->bindings != _room->bindingFootprints().size()) _facts = std::make_shared<const RoomFacts>(*_room);
+    return *_facts;
 }
 
-} // namespace
-
-std::string SoftLockExplorer::stateKey(Room& room) {
-    std::set<std::string> held;
-    std::vector<const InteractiveSprite*> heldObjects;
+std::vector<const InteractiveSprite*> SoftLockExplorer::heldItems(const Room& room) const {
+    std::vector<const InteractiveSprite*> out;
     if (const auto& inventory = room.inventory())
-        for (const auto& item : inventory->items()) {
-            held.insert(item->name());
-            heldObjects.push_back(item.get());
-        }
+        for (const auto& item : inventory->items()) out.push_back(item.get());
     if (const auto& stack = room.sceneStack())
         for (const auto& name : stack->sceneNames())
             if (auto zoom = _zoomItems.find(name); zoom != _zoomItems.end())
-                if (auto item = ReplayHarness::find(room, zoom->second); item && held.insert(item->name()).second)
-                    heldObjects.push_back(item.get());
+                if (auto item = ReplayHarness::find(room, zoom->second);
+                    item && std::find(out.begin(), out.end(), item.get()) == out.end())
+                    out.push_back(item.get());
+    return out;
+}
+
+std::string SoftLockExplorer::stateKey(Room& room) {
+    const std::vector<const InteractiveSprite*> heldObjects = heldItems(room);
+    std::set<std::string> held;
+    for (const auto* item : heldObjects) held.insert(item->name());
 
     std::string out;
     for (const auto& scene : room.scenes()) {
@@ -307,7 +312,7 @@ void SoftLockExplorer::noteZoom(const Candidate& candidate, int stackBefore, boo
 std::string SoftLockExplorer::undeclaredChange(const std::string& before, const std::string& after, const std::string& step) {
     const auto tapped = ReplayHarness::find(*_room, step);
     if (!tapped) return "";
-    const RoomFacts facts(*_room);
+    const RoomFacts& facts = this->facts();
     std::unordered_set<const void*> writes;
     bool any = false;
     for (const auto& binding : _room->bindingFootprints()) {
@@ -348,17 +353,12 @@ int SoftLockExplorer::independentMove(int stateIndex, const std::vector<Position
     const Room& room = *_room;
     // Lines waiting to be tapped on may do anything.
     if (const auto& actor = room.actor(); actor && actor->visible() && actor->waitingLines() > 0) return -1;
-    const RoomFacts facts(room);
+    const RoomFacts& facts = this->facts();
     const auto& bindings = room.bindingFootprints();
     std::unordered_set<const void*> held;
     std::unordered_map<const void*, const InteractiveSprite*> byId;
     for (const auto* o : facts.objects) byId.emplace(facts.id(Footprint::of(o)), o);
-    if (const auto& inventory = room.inventory())
-        for (const auto& item : inventory->items()) held.insert(facts.id(Footprint::of(item)));
-    if (const auto& stack = room.sceneStack())
-        for (const auto& name : stack->sceneNames())
-            if (auto zoom = _zoomItems.find(name); zoom != _zoomItems.end())
-                if (auto item = ReplayHarness::find(room, zoom->second)) held.insert(facts.id(Footprint::of(item)));
+    for (const auto* item : heldItems(room)) held.insert(facts.id(Footprint::of(item)));
     std::set<std::string> shown; // every document a view of the state shows
     for (const auto& position : positions) shown.insert(position.stack.begin(), position.stack.end());
     struct Facts {
@@ -367,10 +367,11 @@ int SoftLockExplorer::independentMove(int stateIndex, const std::vector<Position
         const Room::BindingFootprint* binding;
     };
     std::vector<Facts> all;
-    for (const auto& b : bindings)
+    for (const auto& b : bindings) {
         all.push_back({facts.ids(b.footprint.reads), facts.ids(b.footprint.writes), facts.ids(b.footprint.needs),
                        facts.id(b.trigger ? Footprint::of(b.trigger) : nullptr), &b});
         all.back().reads.insert(all.back().trigger);
+    }
     auto isItem = [&](const void* o) { return facts.items.count(o) || held.count(o); };
     // Backing out changes nothing: no way into a view does anything on its way in or out.
     bool backable = room.backButtonEnabled();
@@ -387,9 +388,7 @@ int SoftLockExplorer::independentMove(int stateIndex, const std::vector<Position
         // Only into a state numbered after this one: states then grow along such moves, so they never
         // come back to one that left the rest out.
         const auto known = _index.find(move.key);
-        if (move.candidate.solve || move.candidate.step.empty() || move.candidate.step[0] == '#' || !move.hidesItself ||
-            (known != _index.end() && known->second <= stateIndex))
-            continue;
+        if (!mayGoAlone(move) || (known != _index.end() && known->second <= stateIndex)) continue;
         const auto tapped = ReplayHarness::find(room, move.candidate.step);
         const auto hand = move.selected.empty() ? nullptr : ReplayHarness::find(room, move.selected);
         if (!tapped || (!move.selected.empty() && !hand)) continue;
@@ -493,6 +492,7 @@ void SoftLockExplorer::rebuild(const std::vector<std::uint8_t>& replay) {
     dropRoom();
     _parentIds.clear();
     _markersFound = false;
+    _facts.reset();
     _room = std::move(room);
     _room->addEventListener(Room::ROOM_FINISHED, [this](rt::Event&) { _finished = true; });
     _finished = false;
@@ -748,15 +748,16 @@ bool SoftLockExplorer::explore(int stateIndex) {
             Found move{int(p), candidate, newKey, extended(), _room->replay(), steps,
                        heldBefore ? stepOf(*heldBefore) : "", false};
             if (auto tapped = ReplayHarness::find(*_room, candidate.step)) {
-                const auto& inventory = _room->inventory();
-                move.hidesItself = inColumn ? !(inventory && inventory->hasItem(tapped)) && !holds(newKey, tapped->name())
+                const auto held = heldItems(*_room);
+                move.hidesItself = inColumn ? std::find(held.begin(), held.end(), tapped.get()) == held.end()
                                             : !tapped->enabled();
             }
             found.push_back(std::move(move));
         }
     }
     int alone = -1;
-    if (_limits.fold && !found.empty() && moveTo(positions, 0, "state " + std::to_string(stateIndex)))
+    if (_limits.fold && std::any_of(found.begin(), found.end(), mayGoAlone) &&
+        moveTo(positions, 0, "state " + std::to_string(stateIndex)))
         alone = independentMove(stateIndex, positions, found);
     if (!_result.failure.empty()) return false;
     for (const Found& move : found) {

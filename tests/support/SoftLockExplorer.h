@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -123,6 +124,13 @@ private:
     std::string difference(const std::string& expected, const std::string& found);
     // Items taken out of the column while their zoom document is shown, by that document's name.
     void noteZoom(const Candidate& candidate, int stackBefore, bool wasInColumn);
+    // What footprints name in the room as built: kept until the next build.
+    struct RoomFacts;
+    const RoomFacts& facts();
+    // In the item column, or shown in its zoom.
+    std::vector<const InteractiveSprite*> heldItems(const Room& room) const;
+    // A plain tap that hides what it taps.
+    static bool mayGoAlone(const Found& move);
     // The move a state may follow alone, or -1.
     int independentMove(int stateIndex, const std::vector<Position>& positions, const std::vector<Found>& found);
     // Empty when the tap changed only what the bindings of its object declare.
@@ -153,6 +161,7 @@ private:
     std::string _at; // the state and position the room stands in
     bool _finished = false;
     bool _timedOut = false;
+    std::shared_ptr<const RoomFacts> _facts;
     std::vector<State> _states;
     std::unordered_map<std::string, int> _index;
     Result _result;

@@ -13,12 +13,13 @@ namespace velmora {
 namespace {
 
 class BenchDocument : public rt::Sprite, public IDocument {
-public:
+  public:
     BenchDocument(const std::string& name, int objects) {
         setName(name);
         for (int i = 0; i < objects; ++i)
-            _all.push_back(ExporterSupport::addQuad(name, i, *this, std::string("o").append(std::to_string(i)), i, i, 20, 20, 0, 0, true,
-                                                    true, false));
+            _all.push_back(ExporterSupport::addQuad(name, i, *this,
+                                                    std::string("o").append(std::to_string(i)), i, i, 20, 20,
+                                                    0, 0, true, true, false));
     }
     const std::string& name() const override { return rt::Sprite::name(); }
     SpriteList sharedSprites() const override { return {_all[0]}; }
@@ -27,28 +28,38 @@ public:
     std::shared_ptr<IPackage> package() const override { return nullptr; }
     const InteractiveSpritePtr& at(int i) const { return _all[i]; }
 
-private:
+  private:
     SpriteList _all;
 };
 
-struct Items : BenchDocument { explicit Items(IPackagePtr) : BenchDocument("BenchItems", 8) {} };
-struct Main : BenchDocument { explicit Main(IPackagePtr) : BenchDocument("BenchMain", 60) {} };
-struct Close : BenchDocument { explicit Close(IPackagePtr) : BenchDocument("BenchClose", 40) {} };
+struct Items : BenchDocument {
+    explicit Items(IPackagePtr) : BenchDocument("BenchItems", 8) {}
+};
+struct Main : BenchDocument {
+    explicit Main(IPackagePtr) : BenchDocument("BenchMain", 60) {}
+};
+struct Close : BenchDocument {
+    explicit Close(IPackagePtr) : BenchDocument("BenchClose", 40) {}
+};
 
 // A room the size of a level: an items document and six views of 40 to 60 objects, every object
 // bound once, a move, a back path and an object bound three times.
 class BenchRoom : public Room {
-public:
+  public:
     BenchRoom() : Room(nullptr, 1, true) {
         setSoundHandlers({std::make_shared<SoundsCommon>()});
         items = createScene<Items>();
         main = createScene<Main>();
-        for (int i = 0; i < 5; ++i) closeUps.push_back(createScene<Close>());
-        for (const auto& o : main->allObjects()) assignClickEvent(o, [this] { ++taps; });
+        for (int i = 0; i < 5; ++i)
+            closeUps.push_back(createScene<Close>());
+        for (const auto& o : main->allObjects())
+            assignClickEvent(o, [this] { ++taps; });
         for (const auto& c : closeUps)
-            for (const auto& o : c->allObjects()) assignClickEvent(o, [this] { ++taps; });
+            for (const auto& o : c->allObjects())
+                assignClickEvent(o, [this] { ++taps; });
         assignClickEvent(main->at(1), [this] { sceneStack()->push(closeUps[0]); });
-        for (int i = 0; i < 2; ++i) assignClickEvent(main->at(2), [this] { ++taps; });
+        for (int i = 0; i < 2; ++i)
+            assignClickEvent(main->at(2), [this] { ++taps; });
         startRoom(main);
     }
     using Room::assignClickEvent;

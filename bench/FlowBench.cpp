@@ -49,14 +49,16 @@ void advance(double ms) {
 
 // The room factory's room for a level, on the stage; nothing, with the reason given, when none comes.
 bool levelExists(int level) {
-    return level >= GameMain::SPECIAL_ROOM ? GameMain::doesRoomSpecialExist(level - GameMain::SPECIAL_ROOM + 1)
-                                           : GameMain::doesRoomExist(level);
+    return level >= GameMain::SPECIAL_ROOM
+               ? GameMain::doesRoomSpecialExist(level - GameMain::SPECIAL_ROOM + 1)
+               : GameMain::doesRoomExist(level);
 }
 
 RoomPtr levelOnStage(benchmark::State& state, int level) {
     RoomPtr room;
     GameMain::createRoom(level, [&room](RoomPtr made) { room = std::move(made); });
-    for (int frame = 0; !room && frame < 30; ++frame) advance(50);
+    for (int frame = 0; !room && frame < 30; ++frame)
+        advance(50);
     if (!room) {
         state.SkipWithError("the room factory delivered no room (no picture package?)");
         return nullptr;
@@ -238,7 +240,8 @@ void BM_TapWithItsStoreWrite(benchmark::State& state) {
     freshPlatform();
     auto room = std::make_shared<Room1>(nullptr, 1);
     rt::App::instance().stage().addChild(room);
-    room->addEventListener(Room::ROOM_CHANGED, [&room](rt::Event&) { Save::storeRoomReplay(1, room->replay()); });
+    room->addEventListener(Room::ROOM_CHANGED,
+                           [&room](rt::Event&) { Save::storeRoomReplay(1, room->replay()); });
     advance(6000);
     for (int i = 0; i < 2; ++i) {
         room->actor()->simulateClick();

@@ -28,7 +28,8 @@ std::shared_ptr<Stage> busyStage() {
     auto stage = std::make_shared<Stage>();
     stage->resize(1136, 720);
     std::vector<TexturePtr> tex;
-    for (int i = 0; i < 8; ++i) tex.push_back(picture(64, 48, i));
+    for (int i = 0; i < 8; ++i)
+        tex.push_back(picture(64, 48, i));
     for (int c = 0; c < 50; ++c) {
         auto box = make<Sprite>();
         box->setX((c % 10) * 110);
@@ -94,7 +95,8 @@ void BM_StillRoomFrame(benchmark::State& state) {
     auto stage = roomStage();
     r->renderStage(*stage, true);
     int drawn = 0;
-    for (auto _ : state) drawn += r->renderStage(*stage, true);
+    for (auto _ : state)
+        drawn += r->renderStage(*stage, true);
     state.counters["drawn"] = drawn;
 }
 BENCHMARK(BM_StillRoomFrame)->Unit(benchmark::kMicrosecond);

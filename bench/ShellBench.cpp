@@ -37,7 +37,8 @@ struct BenchStore {
 void BM_StoreRoomReplay500(benchmark::State& state) {
     BenchStore bench;
     std::vector<std::uint8_t> replay(500);
-    for (std::size_t i = 0; i < replay.size(); ++i) replay[i] = static_cast<std::uint8_t>(i * 7);
+    for (std::size_t i = 0; i < replay.size(); ++i)
+        replay[i] = static_cast<std::uint8_t>(i * 7);
     for (auto _ : state) {
         ++replay.back();
         Save::storeRoomReplay(4, replay);

@@ -19,7 +19,8 @@ TextFormat titleStyle(double size) {
 
 void BM_TitleLine(benchmark::State& state) {
     TextFormat f = titleStyle(double(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(renderText(f, "Walkthroughs"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(renderText(f, "Walkthroughs"));
 }
 BENCHMARK(BM_TitleLine)->Arg(14)->Arg(28)->Arg(40)->Unit(benchmark::kMillisecond);
 
@@ -31,14 +32,17 @@ void BM_Paragraph(benchmark::State& state) {
     f.wordWrap = true;
     f.effects = {TextEffect::glow(0xFFFFFF, 0.5, 2, 2, 2, 3)};
     std::string text;
-    for (int i = 0; i < 8; ++i) text += "Look closely at everything and combine what you find. ";
-    for (auto _ : state) benchmark::DoNotOptimize(renderText(f, text, 560, 400));
+    for (int i = 0; i < 8; ++i)
+        text += "Look closely at everything and combine what you find. ";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(renderText(f, text, 560, 400));
 }
 BENCHMARK(BM_Paragraph)->Unit(benchmark::kMillisecond);
 
 void BM_FitFontSize(benchmark::State& state) {
     TextFormat f = titleStyle(40);
-    for (auto _ : state) benchmark::DoNotOptimize(fitFontSize(f, "Walkthroughs and more", 120));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(fitFontSize(f, "Walkthroughs and more", 120));
 }
 BENCHMARK(BM_FitFontSize)->Unit(benchmark::kMicrosecond);
 

@@ -40,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
     auto ids = manager.moreGamesCandidates();
-    for (const auto& id : manager.featuredCandidates()) ids.push_back(id);
+    for (const auto& id : manager.featuredCandidates())
+        ids.push_back(id);
     ids.push_back("loading");
     for (const auto& id : ids) {
         const auto game = manager.gameData(id);

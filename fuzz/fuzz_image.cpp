@@ -10,7 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (ImageFormat expected : {ImageFormat::Unknown, ImageFormat::Png, ImageFormat::Jpeg}) {
         const auto image = velmora::rt::decodeImage(data, size, "fuzz", expected);
         if (image.empty()) continue;
-        if (!header || std::uint32_t(image.width) != header->width || std::uint32_t(image.height) != header->height ||
+        if (!header || std::uint32_t(image.width) != header->width ||
+            std::uint32_t(image.height) != header->height ||
             std::uint64_t(image.width) * image.height > velmora::rt::MAX_DECODED_PIXELS)
             __builtin_trap();
     }

@@ -6,7 +6,7 @@
 
 namespace {
 class FuzzSounds : public velmora::ExporterSupportSound {
-public:
+  public:
     void define(const std::string& pattern) { defineSounds(pattern, {pattern}); }
 };
 } // namespace

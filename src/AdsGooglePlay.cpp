@@ -6,7 +6,9 @@
 
 namespace velmora {
 
-void AdsGooglePlay::showBanner() { rt::Trace::info("ads", "no ad service on this platform"); }
+void AdsGooglePlay::showBanner() {
+    rt::Trace::info("ads", "no ad service on this platform");
+}
 
 void AdsGooglePlay::showInterstitial() {
     rt::Trace::info("ads", "no ad service on this platform");

@@ -9,7 +9,7 @@ namespace velmora {
 // The Google Play build's ads. The game requests none, and the desktop has no ad service, so there is
 // never a banner to keep in place.
 class AdsGooglePlay : public Ads {
-public:
+  public:
     explicit AdsGooglePlay(rt::Stage& stage) : _stage(&stage) {}
     void showBanner() override;
     void hideBanner() override {}
@@ -17,7 +17,7 @@ public:
     void showInterstitialThen(const std::function<void()>& onComplete) override;
     void syncLayout() override;
 
-private:
+  private:
     rt::Stage* _stage;
     std::shared_ptr<rt::DisplayObject> _banner;
     double _creativeWidth = 0;

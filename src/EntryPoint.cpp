@@ -14,7 +14,9 @@ using namespace velmora;
 
 // The GL driver's allocations outlive its unloading and read as leaks in sanitizer builds; this
 // program is short-lived and the tests keep leak checks for our own code.
-extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }
+extern "C" const char* __lsan_default_options() {
+    return "detect_leaks=0";
+}
 
 namespace {
 

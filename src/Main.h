@@ -10,7 +10,7 @@ class Menu;
 // The entry object: once on the display it fixes the store build, installs the store build's
 // services and creates the root view.
 class Main : public rt::Sprite {
-public:
+  public:
     static constexpr const char* STORE_BUILD = "GooglePlay";
 
     Main();
@@ -19,7 +19,7 @@ public:
 
     Menu* menu() const { return _menu.get(); }
 
-private:
+  private:
     void onAddedToStage();
 
     std::shared_ptr<Menu> _menu;

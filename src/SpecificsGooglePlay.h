@@ -5,11 +5,11 @@ namespace velmora {
 
 // Immersive mode where the device's full-screen extension offers it; the desktop has none.
 class SpecificsGooglePlay : public Specifics {
-public:
+  public:
     static constexpr double REPEAT_MS = 500;
     void goToFullscreen() override;
 
-protected:
+  protected:
     virtual bool immersiveModeSupported() const { return false; }
     virtual void applyImmersiveMode() {}
 };

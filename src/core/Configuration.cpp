@@ -85,14 +85,20 @@ void store(const Setting& setting, const std::string& key, const std::string& te
         }
         **target = v;
     } else if (auto* target = std::get_if<bool*>(&setting.target)) {
-        if (auto* b = std::get_if<bool>(&value)) **target = *b;
-        else if (auto* d = std::get_if<double>(&value)) **target = *d != 0 && *d == *d;
-        else **target = !std::get<std::string>(value).empty();
+        if (auto* b = std::get_if<bool>(&value))
+            **target = *b;
+        else if (auto* d = std::get_if<double>(&value))
+            **target = *d != 0 && *d == *d;
+        else
+            **target = !std::get<std::string>(value).empty();
     } else {
         std::string& textSetting = *std::get<std::string*>(setting.target);
-        if (auto* b = std::get_if<bool>(&value)) textSetting = *b ? "true" : "false";
-        else if (auto* d = std::get_if<double>(&value)) textSetting = Utility::numberToText(*d);
-        else textSetting = std::get<std::string>(value);
+        if (auto* b = std::get_if<bool>(&value))
+            textSetting = *b ? "true" : "false";
+        else if (auto* d = std::get_if<double>(&value))
+            textSetting = Utility::numberToText(*d);
+        else
+            textSetting = std::get<std::string>(value);
     }
 }
 

@@ -7,7 +7,7 @@ namespace velmora {
 // Game-wide settings with their defaults; "Configuration.yaml" in the asset directory, then
 // ".velm_escape_rc" in the home directory, may override them at start-up.
 class Configuration {
-public:
+  public:
     static inline int sceneWidth = 860;
     static inline int sceneHeight = 540;
     static inline int gameWidth = 960;

@@ -35,8 +35,10 @@ void Actor::deliverLine(const std::string& line, bool tapToContinue, std::functi
     setTapToContinue(tapToContinue);
     setVisible(true);
     setLine(line);
-    if (tapToContinue) _waiting.push_back(std::move(onComplete));
-    else Utility::execute(onComplete);
+    if (tapToContinue)
+        _waiting.push_back(std::move(onComplete));
+    else
+        Utility::execute(onComplete);
 }
 
 void Actor::simulateClick() {

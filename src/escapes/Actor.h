@@ -12,7 +12,7 @@ namespace velmora {
 
 // The companion's dialog box: one line, a continue prompt and a portrait; the skin draws them.
 class Actor : public rt::Sprite {
-public:
+  public:
     Actor();
 
     std::string line() const { return _dialogText->text(); }
@@ -32,7 +32,7 @@ public:
 
     void setOwnerScope(rt::ScopeId owner) { _owner = owner; }
 
-private:
+  private:
     void onRelease();
 
     rt::SpritePtr _background;

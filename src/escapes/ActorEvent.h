@@ -6,7 +6,7 @@
 namespace velmora {
 
 class ActorEvent : public rt::Event {
-public:
+  public:
     static constexpr const char* ACTOR_CLICKED = "actorClicked";
 
     explicit ActorEvent(std::string type) : rt::Event(std::move(type)) {}

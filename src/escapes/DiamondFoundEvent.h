@@ -7,7 +7,7 @@
 namespace velmora {
 
 class DiamondFoundEvent : public rt::Event {
-public:
+  public:
     static constexpr const char* FOUND = "found";
 
     explicit DiamondFoundEvent(int id, std::optional<rt::Point> location = std::nullopt)

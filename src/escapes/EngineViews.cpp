@@ -18,7 +18,7 @@ namespace velmora {
 namespace {
 
 class PlainView : public rt::Sprite, public IDocument {
-public:
+  public:
     explicit PlainView(const std::string& name) { setName(name); }
     const std::string& name() const override { return rt::Sprite::name(); }
     SpriteList sharedSprites() const override { return {}; }
@@ -31,10 +31,11 @@ public:
                                                 visible, false, false));
     }
     void dummy(const std::string& objectName) {
-        _all.push_back(ExporterSupport::addDummy(name(), int(_all.size()), *this, objectName, true, 0, 0, true));
+        _all.push_back(
+            ExporterSupport::addDummy(name(), int(_all.size()), *this, objectName, true, 0, 0, true));
     }
 
-private:
+  private:
     SpriteList _all;
 };
 
@@ -52,10 +53,12 @@ IDocumentPtr makeInventoryView() {
 #else
     auto v = std::make_shared<PlainView>("InventoryView");
     v->quad("background12", 0, 0, 100, 720, true);
-    for (int n = 6; n >= 1; --n) v->quad("selectedItemBackground" + std::to_string(n), 0, 117 + (n - 1) * 84, 100, 84, false);
+    for (int n = 6; n >= 1; --n)
+        v->quad("selectedItemBackground" + std::to_string(n), 0, 117 + (n - 1) * 84, 100, 84, false);
     v->dummy("container");
     v->quad("foreground", 0, 116, 100, 508, true);
-    for (int n = 6; n >= 1; --n) v->quad("selectedItemForeground" + std::to_string(n), 1, 118 + (n - 1) * 84, 100, 84, false);
+    for (int n = 6; n >= 1; --n)
+        v->quad("selectedItemForeground" + std::to_string(n), 1, 118 + (n - 1) * 84, 100, 84, false);
     return v;
 #endif
 }
@@ -66,7 +69,8 @@ IDocumentPtr makeLevelNumberView() {
 #else
     auto v = std::make_shared<PlainView>("LevelNumberView");
     v->quad("background", 0, 0, 100, 40, true);
-    for (int n = 15; n >= 1; --n) v->quad("n" + std::to_string(n), 0, 0, 100, 40, false);
+    for (int n = 15; n >= 1; --n)
+        v->quad("n" + std::to_string(n), 0, 0, 100, 40, false);
     v->quad("nSpecial", 0, 0, 100, 40, false);
     return v;
 #endif

@@ -10,12 +10,12 @@ namespace velmora {
 // tell which taps of a room are independent of each other. Code that does not describe itself stands for
 // "everything", so a tool can only ever be too careful.
 struct Footprint {
-    std::vector<const void*> reads;  // writes are read too: a change depends on the state it changes
+    std::vector<const void*> reads; // writes are read too: a change depends on the state it changes
     std::vector<const void*> writes;
-    std::vector<const void*> needs;  // items that must be in the hand for the binding to do anything
-    std::vector<std::string> opens;  // documents it shows
-    std::vector<const void*> items;  // the inventory items among the objects it names
-    bool readsHand = false;          // depends on which item is in the hand
+    std::vector<const void*> needs; // items that must be in the hand for the binding to do anything
+    std::vector<std::string> opens; // documents it shows
+    std::vector<const void*> items; // the inventory items among the objects it names
+    bool readsHand = false;         // depends on which item is in the hand
     bool everything = false;
 
     static Footprint all() {
@@ -24,7 +24,9 @@ struct Footprint {
         return f;
     }
     // The identity of an object as footprints name it (the most derived object).
-    template <class T> static const void* of(const T* object) { return object ? dynamic_cast<const void*>(object) : nullptr; }
+    template <class T> static const void* of(const T* object) {
+        return object ? dynamic_cast<const void*>(object) : nullptr;
+    }
     template <class T> static const void* of(const std::shared_ptr<T>& object) { return of(object.get()); }
     // State outside the scene objects.
     static const void* backButton();

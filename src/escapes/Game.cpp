@@ -34,7 +34,8 @@ void arrangeEndKey(const RoomPtr& room) {
         *keyListener = r->stage()->addEventListener(rt::events::KEY_DOWN, [weakRoom](rt::Event& key) {
             auto room = weakRoom.lock();
             auto* k = dynamic_cast<rt::KeyboardEvent*>(&key);
-            if (room && k && k->keyCode == rt::keys::END && rt::App::instance().debugRuntime && !room->wasDisposed())
+            if (room && k && k->keyCode == rt::keys::END && rt::App::instance().debugRuntime &&
+                !room->wasDisposed())
                 room->finishRoom();
         });
     });
@@ -56,7 +57,9 @@ void Game::registerRoomClass(const std::string& fullName, RoomConstructor constr
     registry()[fullName] = std::move(construct);
 }
 
-void Game::unregisterAllRoomClasses() { registry().clear(); }
+void Game::unregisterAllRoomClasses() {
+    registry().clear();
+}
 
 bool Game::roomClassExists(const std::string& prefix, int roomNumber) {
     auto it = registry().find(prefix + std::to_string(roomNumber));

@@ -12,13 +12,12 @@ namespace velmora {
 
 // The room factory: loads a room's package and builds the level script registered for its number.
 class Game {
-public:
+  public:
     using RoomConstructor = std::function<RoomPtr(const IPackagePtr& packageBacking, int seed)>;
 
     // Level scripts are registered by full name ("velmora.game::Room3") at start-up.
     static void registerRoomClass(const std::string& fullName, RoomConstructor construct);
-    template <class LevelScript>
-    static void registerRoomClass(const std::string& fullName) {
+    template <class LevelScript> static void registerRoomClass(const std::string& fullName) {
         registerRoomClass(fullName, [](const IPackagePtr& packageBacking, int seed) -> RoomPtr {
             return std::make_shared<LevelScript>(packageBacking, seed);
         });
@@ -34,7 +33,7 @@ public:
     static RoomPtr makeRoom(const std::string& prefix, int roomNumber, const IPackagePtr& packageBacking,
                             const std::shared_ptr<Skin>& skin);
 
-private:
+  private:
     static std::map<std::string, RoomConstructor>& registry();
     static void build(const std::string& prefix, int roomNumber, const IPackagePtr& packageBacking,
                       const std::shared_ptr<Skin>& skin, const std::function<void(RoomPtr)>& onRoomReady);

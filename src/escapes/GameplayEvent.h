@@ -7,7 +7,7 @@ namespace velmora {
 
 // Carries one gameplay message; the room picks its sound by it.
 class GameplayEvent : public rt::Event {
-public:
+  public:
     static constexpr const char* GAMEPLAY_CHANGE = "gameplayChange";
 
     explicit GameplayEvent(std::string message) : rt::Event(GAMEPLAY_CHANGE), message(std::move(message)) {}

@@ -7,7 +7,7 @@ namespace velmora {
 
 // Marks an object for the player; the skin hook "#marker" gives it its picture and pulse.
 class HintMarker : public InteractiveSprite {
-public:
+  public:
     explicit HintMarker(const rt::DisplayObjectPtr& target);
     // Made and placed at once (placing needs the marker's own shared pointer).
     static std::shared_ptr<HintMarker> create(const rt::DisplayObjectPtr& target);
@@ -16,7 +16,7 @@ public:
     // Onto the middle of the target's hit area (or the target), as the last child of its parent.
     void place();
 
-private:
+  private:
     std::weak_ptr<rt::DisplayObject> _target;
 };
 

@@ -24,7 +24,7 @@ constexpr double FRAME_DIVIDER = 6;
 } // namespace
 
 bool Inventory::Combination::checkCombination(const InteractiveSpritePtr& first,
-                                               const InteractiveSpritePtr& second) const {
+                                              const InteractiveSpritePtr& second) const {
     if (!itemB) return itemA == first;
     return (first == itemA && second == itemB) || (first == itemB && second == itemA);
 }
@@ -45,7 +45,8 @@ Inventory::Inventory() : _view(makeInventoryView()) {
         _highlightForegrounds.push_back(findObject(*_view, "selectedItemForeground" + std::to_string(n)));
     }
     for (const auto* list : {&_highlightBackgrounds, &_highlightForegrounds})
-        for (const auto& h : *list) _highlightHomes.push_back(h ? rt::Point{h->x(), h->y()} : rt::Point{});
+        for (const auto& h : *list)
+            _highlightHomes.push_back(h ? rt::Point{h->x(), h->y()} : rt::Point{});
 }
 
 void Inventory::defineCombination(const InteractiveSpritePtr& itemA, const InteractiveSpritePtr& itemB,
@@ -111,8 +112,10 @@ void Inventory::addItem(const InteractiveSpritePtr& item, bool fromScene) {
     auto blink = [weakItem] {
         if (auto i = weakItem.lock()) pickUpBlink(i);
     };
-    if (fromScene) Transition::delay(Duration::itemPickup(), blink);
-    else Transition::to(item, Duration::itemPickup(), {{"alpha", 1.0}}, blink);
+    if (fromScene)
+        Transition::delay(Duration::itemPickup(), blink);
+    else
+        Transition::to(item, Duration::itemPickup(), {{"alpha", 1.0}}, blink);
 
     _items.push_back(item);
     layoutCells();
@@ -166,7 +169,10 @@ void Inventory::setSelectedItem(const InteractiveSpritePtr& requested) {
 
     const Combination* combination = nullptr;
     for (const auto& c : _combinations)
-        if (c.checkCombination(item, old)) { combination = &c; break; }
+        if (c.checkCombination(item, old)) {
+            combination = &c;
+            break;
+        }
     const Trigger* newTrigger = nullptr;
     const Trigger* oldTrigger = nullptr;
     for (const auto& t : _triggers) {
@@ -199,16 +205,20 @@ void Inventory::onItemTapped(const InteractiveSpritePtr& item) {
     const InteractiveSpritePtr old = _selectedItem;
     setSelectedItem(item);
     const InteractiveSpritePtr& now = _selectedItem;
-    if (old && now) raise("Inventory.swap." + old->name() + "." + now->name());
-    else if (old) raise("Inventory.deselect." + old->name());
-    else if (now) raise("Inventory.select." + now->name());
+    if (old && now)
+        raise("Inventory.swap." + old->name() + "." + now->name());
+    else if (old)
+        raise("Inventory.deselect." + old->name());
+    else if (now)
+        raise("Inventory.select." + now->name());
 }
 
 int Inventory::cellsShown() const {
     // What the screen shows of the column: the skin clips it to the screen's height.
     double bottom = COLUMN_HEIGHT;
     if (const auto& clip = scrollRect()) bottom = std::min(bottom, clip->y + clip->height);
-    return std::max(1, int((bottom - Configuration::itemStartOffset) / std::max(1, Configuration::itemHeight)));
+    return std::max(1,
+                    int((bottom - Configuration::itemStartOffset) / std::max(1, Configuration::itemHeight)));
 }
 
 void Inventory::layoutCells() {
@@ -217,7 +227,8 @@ void Inventory::layoutCells() {
     // cell the column draws.
     const int shown = cellsShown();
     int n = 1;
-    while (shown * n * n < count) ++n;
+    while (shown * n * n < count)
+        ++n;
     // Small cells keep clear of the frame's rails and dividers.
     const double insetX = n == 1 ? 0 : FRAME_RAIL, insetY = n == 1 ? 0 : FRAME_DIVIDER;
     const double scale = std::min((Configuration::itemWidth - 2 * insetX) / (n * Configuration::itemWidth),
@@ -227,7 +238,8 @@ void Inventory::layoutCells() {
     auto place = [&](int k) {
         const int within = k % (n * n);
         return rt::Point{left + (within % n) * w, Configuration::itemStartOffset + insetY +
-                                                      (k / (n * n)) * Configuration::itemHeight + (within / n) * h};
+                                                      (k / (n * n)) * Configuration::itemHeight +
+                                                      (within / n) * h};
     };
     for (int i = 0; i < count; ++i) {
         auto* cell = _items[i]->parent();
@@ -254,7 +266,9 @@ void Inventory::layoutCells() {
         }
 }
 
-void Inventory::relayout() { layoutCells(); }
+void Inventory::relayout() {
+    layoutCells();
+}
 
 void Inventory::refreshHighlights() {
     for (int k = 0; k < HIGHLIGHT_SLOTS; ++k) {

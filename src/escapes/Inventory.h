@@ -12,7 +12,7 @@ namespace velmora {
 
 // The item column: held items in the order taken, one selection, combinations and triggers.
 class Inventory : public rt::Sprite {
-public:
+  public:
     Inventory();
 
     void defineCombination(const InteractiveSpritePtr& itemA, const InteractiveSpritePtr& itemB,
@@ -36,7 +36,7 @@ public:
     // Work started by taps belongs to this owner (the room).
     void setOwnerScope(rt::ScopeId owner) { _owner = owner; }
 
-private:
+  private:
     struct Combination {
         InteractiveSpritePtr itemA;
         InteractiveSpritePtr itemB;

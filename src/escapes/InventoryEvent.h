@@ -7,10 +7,11 @@
 namespace velmora {
 
 class InventoryEvent : public rt::Event {
-public:
+  public:
     static constexpr const char* ITEM_CLICKED = "itemClicked";
 
-    InventoryEvent(std::string type, InteractiveSpritePtr item) : rt::Event(std::move(type)), item(std::move(item)) {}
+    InventoryEvent(std::string type, InteractiveSpritePtr item)
+        : rt::Event(std::move(type)), item(std::move(item)) {}
 
     InteractiveSpritePtr item;
 };

@@ -5,7 +5,7 @@ namespace velmora {
 
 // The level display: one number image shown at a time over its background.
 class LevelNumber {
-public:
+  public:
     static constexpr int LEVEL_NONE = -2;
     static constexpr int LEVEL_SPECIAL = 666;
 
@@ -15,7 +15,7 @@ public:
     void setLevel(int level);
     const IDocumentPtr& view() const { return _view; }
 
-private:
+  private:
     InteractiveSpritePtr imageFor(int level) const;
 
     int _level = LEVEL_NONE;

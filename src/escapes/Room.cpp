@@ -135,16 +135,17 @@ void Room::startRoom(const IDocumentPtr& scene, std::function<void()> onComplete
                                  ") to save in a byte. Implement VLQ uint saving.");
     }
     rt::ScopeGuard guard(_scope.id());
-    const ZoomRecord intro = ZoomRecord::makeCenteredRecord(Configuration::sceneWidth / 2.0,
-                                                            Configuration::sceneHeight / 2.0, 1.5,
-                                                            Configuration::sceneWidth, Configuration::sceneHeight);
+    const ZoomRecord intro =
+        ZoomRecord::makeCenteredRecord(Configuration::sceneWidth / 2.0, Configuration::sceneHeight / 2.0, 1.5,
+                                       Configuration::sceneWidth, Configuration::sceneHeight);
     _sceneStack->pushIntro(scene, intro);
     Utility::execute(onComplete);
 }
 
 void Room::update(double time, double dt) {
     const auto scenes = _scenes;
-    for (const auto& document : scenes) document->update(time, dt);
+    for (const auto& document : scenes)
+        document->update(time, dt);
 }
 
 void Room::changeEnabledState(IFlippable& flippable, bool value, bool animated) {
@@ -241,15 +242,20 @@ void Room::assignClickEvent(const InteractiveSpritePtr& clickTarget, std::functi
         });
     }
     bindings->push_back({std::move(handler), redirectsToAnotherTarget});
-    if (_describing.empty()) _footprints.push_back({clickTarget.get(), ++_lastBindingId, false, Footprint::all()});
-    else _footprints.push_back({clickTarget.get(), _describing.back().first, false, _describing.back().second});
+    if (_describing.empty())
+        _footprints.push_back({clickTarget.get(), ++_lastBindingId, false, Footprint::all()});
+    else
+        _footprints.push_back(
+            {clickTarget.get(), _describing.back().first, false, _describing.back().second});
 }
 
 Room::Describing::Describing(Room& room, Footprint footprint) : _room(room) {
     _room._describing.emplace_back(++_room._lastBindingId, std::move(footprint));
 }
 
-Room::Describing::~Describing() { _room._describing.pop_back(); }
+Room::Describing::~Describing() {
+    _room._describing.pop_back();
+}
 
 Footprint Room::partsOf(const std::vector<InteractiveSpritePtr>& objects) const {
     Footprint out;

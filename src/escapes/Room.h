@@ -25,7 +25,7 @@ namespace velmora {
 
 // One playable room and the base of every level script. Make rooms with std::make_shared.
 class Room : public rt::Sprite {
-public:
+  public:
     static constexpr const char* ROOM_FINISHED = "roomFinished";
     static constexpr const char* ROOM_CHANGED = "roomChanged";
     static constexpr int REPLAY_CODE_BACK_BUTTON = 0;
@@ -39,8 +39,7 @@ public:
     ~Room() override;
 
     // Builds a scene document with the room's package, links its shared sprites and keeps it.
-    template <class Document>
-    std::shared_ptr<Document> createScene() {
+    template <class Document> std::shared_ptr<Document> createScene() {
         auto document = std::make_shared<Document>(_packageBacking);
         addScene(document);
         return document;
@@ -105,16 +104,16 @@ public:
     };
     const std::vector<BindingFootprint>& bindingFootprints() const { return _footprints; }
 
-protected:
+  protected:
     // Click bindings made while one lives carry its footprint (the innermost one).
     class Describing {
-    public:
+      public:
         Describing(Room& room, Footprint footprint);
         ~Describing();
         Describing(const Describing&) = delete;
         Describing& operator=(const Describing&) = delete;
 
-    private:
+      private:
         Room& _room;
     };
     // These objects, their hit areas, every object within them, and the markers: what a puzzle may change.
@@ -135,7 +134,7 @@ protected:
     // The action..., predicate... and puzzle members of the level scripts are declared in this section
     // and implemented in their own sources (RoomActions.cpp and the puzzle sources).
 
-public:
+  public:
     using Callback = std::function<void()>;
     using Predicate = std::function<bool()>;
     using FlippablePtr = std::shared_ptr<IFlippable>;
@@ -144,7 +143,7 @@ public:
 
     // An action that takes the tapped object when it declares a parameter.
     class TargetAction {
-    public:
+      public:
         TargetAction() = default;
         TargetAction(std::nullptr_t) {}
         template <class F, class = std::enable_if_t<std::is_invocable_v<F&> ||
@@ -153,20 +152,23 @@ public:
             if constexpr (std::is_constructible_v<bool, F&>) {
                 if (!static_cast<bool>(f)) return;
             }
-            if constexpr (std::is_same_v<F, Callback>) _footprint = std::make_shared<const Footprint>(footprintOf(f));
+            if constexpr (std::is_same_v<F, Callback>)
+                _footprint = std::make_shared<const Footprint>(footprintOf(f));
             if constexpr (std::is_invocable_v<F&, const InteractiveSpritePtr&>)
                 _fn = [f = std::move(f)](const InteractiveSpritePtr& target) mutable { f(target); };
             else
                 _fn = [f = std::move(f)](const InteractiveSpritePtr&) mutable { f(); };
         }
         // A callback's own; anything else may do anything.
-        Footprint footprint() const { return _footprint ? *_footprint : _fn ? Footprint::all() : Footprint(); }
+        Footprint footprint() const {
+            return _footprint ? *_footprint : _fn ? Footprint::all() : Footprint();
+        }
         void operator()(const InteractiveSpritePtr& target) const {
             if (_fn) _fn(target);
         }
         explicit operator bool() const { return static_cast<bool>(_fn); }
 
-    private:
+      private:
         std::function<void(const InteractiveSpritePtr&)> _fn;
         std::shared_ptr<const Footprint> _footprint;
     };
@@ -190,8 +192,8 @@ public:
         bool disablesBackButton = false;
     };
     void actionMove(const InteractiveSpritePtr& target, const IDocumentPtr& scene, MoveOptions options) {
-        actionMove(target, scene, std::move(options.predicate), options.transparent, std::move(options.onComplete),
-                   std::move(options.onPop), options.disablesBackButton);
+        actionMove(target, scene, std::move(options.predicate), options.transparent,
+                   std::move(options.onComplete), std::move(options.onPop), options.disablesBackButton);
     }
     void actionTake(const InteractiveSpritePtr& target, const InteractiveSpritePtr& itemToAdd,
                     Predicate predicate = {}, Callback onComplete = {});
@@ -235,19 +237,21 @@ public:
     Predicate predicateDisabled(const FlippablePtr& target);
     Predicate predicateCorrect(const InteractiveSpritePtr& element);
     Predicate predicateAnd(std::vector<Predicate> predicates);
-    Predicate predicateMultiple(const Flippables& elements, const std::function<Predicate(const FlippablePtr&)>& maker);
+    Predicate predicateMultiple(const Flippables& elements,
+                                const std::function<Predicate(const FlippablePtr&)>& maker);
     Predicate predicateMultiple(const Flippables& elements, Predicate (Room::*maker)(const FlippablePtr&));
 
     void markDiamondAsFound(int id);
     bool wasDiamondFound(int id) const;
 
     // Locks.
-    void actionCombinationLock(const Sprites& locks, const std::vector<Sprites>& combinations, Callback onSolved,
-                               const std::string& name = "Combination", Predicate predicate = {},
-                               bool animate = false);
+    void actionCombinationLock(const Sprites& locks, const std::vector<Sprites>& combinations,
+                               Callback onSolved, const std::string& name = "Combination",
+                               Predicate predicate = {}, bool animate = false);
     void actionMultiCombinationLock(const Sprites& locks, const std::vector<Sprites>& combinations,
-                                    const InteractiveSpritePtr& button, std::vector<std::vector<int>> solutions,
-                                    std::vector<Callback> onSolved, std::vector<Callback> onChangeTo = {},
+                                    const InteractiveSpritePtr& button,
+                                    std::vector<std::vector<int>> solutions, std::vector<Callback> onSolved,
+                                    std::vector<Callback> onChangeTo = {},
                                     std::vector<Callback> onChangeFrom = {},
                                     const std::string& name = "MultiCombination", Predicate predicate = {},
                                     bool animate = false);
@@ -259,18 +263,20 @@ public:
         bool animate = false;
     };
     void actionMultiCombinationLock(const Sprites& locks, const std::vector<Sprites>& combinations,
-                                    const InteractiveSpritePtr& button, std::vector<std::vector<int>> solutions,
-                                    std::vector<Callback> onSolved, MultiCombinationLockOptions options) {
+                                    const InteractiveSpritePtr& button,
+                                    std::vector<std::vector<int>> solutions, std::vector<Callback> onSolved,
+                                    MultiCombinationLockOptions options) {
         actionMultiCombinationLock(locks, combinations, button, std::move(solutions), std::move(onSolved),
-                                   std::move(options.onChangeTo), std::move(options.onChangeFrom), options.name,
-                                   std::move(options.predicate), options.animate);
+                                   std::move(options.onChangeTo), std::move(options.onChangeFrom),
+                                   options.name, std::move(options.predicate), options.animate);
     }
     void actionSequenceLock(const Sprites& locks, std::vector<int> combinations, Callback onSolved,
                             Predicate predicate = {}, Sprites blinks = {}, double blinkTimeMultiplier = 1,
                             bool blinkStayVisible = false);
     void actionMultiSequenceLock(const Sprites& locks, std::vector<std::vector<int>> combinationsList,
-                                 std::vector<Callback> onSolvedList, Predicate predicate = {}, Sprites blinks = {},
-                                 double blinkTimeMultiplier = 1, bool blinkStayVisible = false);
+                                 std::vector<Callback> onSolvedList, Predicate predicate = {},
+                                 Sprites blinks = {}, double blinkTimeMultiplier = 1,
+                                 bool blinkStayVisible = false);
     void actionItemSequence(const InteractiveSpritePtr& target, Sprites items, std::vector<int> combinations,
                             Callback onSolved, Predicate predicate = {}, Callback onFail = {});
 
@@ -285,7 +291,7 @@ public:
                                        std::vector<int> solutionTable, const InteractiveSpritePtr& marker,
                                        Predicate predicate = {}, Callback onComplete = {}, int seed = 0);
 
-protected:
+  protected:
     void actionDiamond(int id, const InteractiveSpritePtr& target, Predicate predicate = {},
                        Callback onComplete = {});
     void actionDiamondWasFoundBefore(int id, Callback onFound);
@@ -300,40 +306,44 @@ protected:
     // Makes an object and its children take no pointer input.
     static void makeUntappable(const InteractiveSpritePtr& object);
 
-private:
+  private:
     void withdrawTapRecord(const InteractiveSprite& target);
 
-protected:
-
+  protected:
     // ===== Series, memory, rotation, console, wiring and piece puzzles =====
-public:
+  public:
     using SeriesPtr = std::shared_ptr<class Series>;
 
     Callback actionSeriesNext(const SeriesPtr& series, Callback onCorrect = {});
-    Callback actionSeriesSet(const SeriesPtr& series, const InteractiveSpritePtr& target, Callback onCorrect = {});
+    Callback actionSeriesSet(const SeriesPtr& series, const InteractiveSpritePtr& target,
+                             Callback onCorrect = {});
     Callback actionSeriesPrevious(const SeriesPtr& series, Callback onCorrect = {});
     Predicate predicateSeriesSelection(const SeriesPtr& series, const InteractiveSpritePtr& selection);
     void actionMemory(const Sprites& cardsX, const std::vector<Sprites>& combinationsX, const Sprites& cardsY,
-                      const std::vector<Sprites>& combinationsY, Callback onSolved, const std::string& name = "Memory",
-                      Predicate predicate = {}, bool hard = false);
+                      const std::vector<Sprites>& combinationsY, Callback onSolved,
+                      const std::string& name = "Memory", Predicate predicate = {}, bool hard = false);
 
-    void actionRotationInteraction(const Sprites& elements, int turns, Predicate predicate = {}, Callback onComplete = {},
-                                   int seed = 0, bool animate = true, int symmetryLevel = 1);
+    void actionRotationInteraction(const Sprites& elements, int turns, Predicate predicate = {},
+                                   Callback onComplete = {}, int seed = 0, bool animate = true,
+                                   int symmetryLevel = 1);
     void actionRotationLock(const InteractiveSpritePtr& left, const InteractiveSpritePtr& right,
                             const InteractiveSpritePtr& lock, int turns, std::vector<int> combinations,
                             Predicate predicate = {}, Callback onComplete = {});
     void actionRotationSequence(const Sprites& buttons, const InteractiveSpritePtr& rotatingElement,
-                                std::vector<int> sequence, Predicate predicate = {}, Callback onComplete = {});
+                                std::vector<int> sequence, Predicate predicate = {},
+                                Callback onComplete = {});
 
     void actionConsoleInteraction(const Sprites& buttons, const std::vector<Sprites>& display,
-                                  const InteractiveSpritePtr& ok = nullptr, const InteractiveSpritePtr& cancel = nullptr,
+                                  const InteractiveSpritePtr& ok = nullptr,
+                                  const InteractiveSpritePtr& cancel = nullptr,
                                   const InteractiveSpritePtr& backspace = nullptr,
                                   const InteractiveSpritePtr& failIndicator = nullptr,
-                                  const InteractiveSpritePtr& successIndicator = nullptr, Predicate predicate = {},
-                                  Callback onComplete = {});
+                                  const InteractiveSpritePtr& successIndicator = nullptr,
+                                  Predicate predicate = {}, Callback onComplete = {});
     void actionConnectionInteraction(const Sprites& sources, const Sprites& destinations,
-                                     const std::vector<Sprites>& connections, const InteractiveSpritePtr& marker,
-                                     Predicate predicate = {}, Callback onComplete = {});
+                                     const std::vector<Sprites>& connections,
+                                     const InteractiveSpritePtr& marker, Predicate predicate = {},
+                                     Callback onComplete = {});
 
     void actionListLayers(const Sprites& layers, const InteractiveSpritePtr& area, Predicate predicate = {});
     void actionExpand(const InteractiveSpritePtr& target, const Sprites& pieces, Predicate predicate = {},
@@ -342,25 +352,25 @@ public:
                               Callback onComplete = {});
     void actionExchangePuzzle(const Sprites& spots, const std::vector<Sprites>& individualElements,
                               const Sprites& itemCollection, Callback onComplete, Predicate predicate = {});
-    void actionPile(const Sprites& surroundingParts, const Sprites& partsOnPile, const InteractiveSpritePtr& pileArea,
-                    const InteractiveSpritePtr& marker, Predicate predicate = {}, Callback onComplete = {});
-    void actionPutBackPieces(const Sprites& pieces, const Sprites& spots, const std::vector<Sprites>& placedPieces,
-                             const InteractiveSpritePtr& marker, Predicate predicate = {}, Callback onComplete = {},
-                             bool animate = true);
+    void actionPile(const Sprites& surroundingParts, const Sprites& partsOnPile,
+                    const InteractiveSpritePtr& pileArea, const InteractiveSpritePtr& marker,
+                    Predicate predicate = {}, Callback onComplete = {});
+    void actionPutBackPieces(const Sprites& pieces, const Sprites& spots,
+                             const std::vector<Sprites>& placedPieces, const InteractiveSpritePtr& marker,
+                             Predicate predicate = {}, Callback onComplete = {}, bool animate = true);
     void actionPutSequence(const Sprites& pieces, const InteractiveSpritePtr& spot,
                            const std::vector<Sprites>& placedPieces, const InteractiveSpritePtr& marker,
                            Predicate predicate = {}, Callback onComplete = {}, bool animate = true);
 
-private:
+  private:
     // The state of these puzzles, kept for the room's life; their tap handlers only point at it.
     std::vector<std::shared_ptr<void>> _puzzleState;
-    template <class T>
-    T* keepPuzzle(std::shared_ptr<T> puzzle) {
+    template <class T> T* keepPuzzle(std::shared_ptr<T> puzzle) {
         _puzzleState.push_back(puzzle);
         return puzzle.get();
     }
 
-protected:
+  protected:
     // ===== End of series, memory, rotation, console, wiring and piece puzzles =====
 
     // ===== End of script vocabulary =====
@@ -372,7 +382,7 @@ protected:
     std::vector<IdWithCallback> _foundListeners;
     std::vector<int> _found;
 
-private:
+  private:
     struct Binding {
         std::function<void()> handler;
         bool redirects = false;

@@ -24,11 +24,14 @@ rt::DisplayObject& extentOf(InteractiveSprite& object) {
     return area ? *area : object;
 }
 
-rt::Point middleOf(const rt::DisplayObject& o) { return {o.x() + o.width() / 2, o.y() + o.height() / 2}; }
+rt::Point middleOf(const rt::DisplayObject& o) {
+    return {o.x() + o.width() / 2, o.y() + o.height() / 2};
+}
 
 std::vector<FlippableRef> refs(const Room::Flippables& list) {
     std::vector<FlippableRef> out;
-    for (const auto& f : list) out.emplace_back(f);
+    for (const auto& f : list)
+        out.emplace_back(f);
     return out;
 }
 
@@ -36,15 +39,18 @@ std::vector<FlippableRef> refs(const Room::Flippables& list) {
 Footprint binding(std::initializer_list<const void*> written, const Room::Predicate& predicate,
                   std::initializer_list<const Room::Callback*> callbacks) {
     Footprint f;
-    for (const void* o : written) f.write(o);
+    for (const void* o : written)
+        f.write(o);
     f.add(footprintOf(predicate), true);
-    for (const auto* c : callbacks) f.add(footprintOf(*c));
+    for (const auto* c : callbacks)
+        f.add(footprintOf(*c));
     return f;
 }
 
 Footprint changing(const Room::Flippables& list, const Room::Predicate& predicate) {
     Footprint f;
-    for (const auto& o : list) f.write(Footprint::of(o));
+    for (const auto& o : list)
+        f.write(Footprint::of(o));
     return f.add(footprintOf(predicate));
 }
 } // namespace
@@ -54,7 +60,8 @@ void Room::actionUse(const InteractiveSpritePtr& area, TargetAction action, Pred
     // The binders that end here describe themselves.
     std::optional<Describing> scope;
     if (_describing.empty())
-        scope.emplace(*this, binding({}, predicate, {&onComplete}).add(action.footprint()).read(Footprint::of(area)));
+        scope.emplace(
+            *this, binding({}, predicate, {&onComplete}).add(action.footprint()).read(Footprint::of(area)));
     std::weak_ptr<InteractiveSprite> weak = area;
     assignClickEvent(area, [weak, action = std::move(action), predicate = std::move(predicate),
                             onComplete = std::move(onComplete)] {
@@ -102,16 +109,19 @@ void Room::makeUntappable(const InteractiveSpritePtr& object) {
     object->setMouseChildren(false);
 }
 
-bool Room::evaluatePredicate(const Predicate& predicate) { return !predicate || predicate(); }
+bool Room::evaluatePredicate(const Predicate& predicate) {
+    return !predicate || predicate();
+}
 
 void Room::debugTrigger(const InteractiveSpritePtr& sprite, Callback callback) {
     if (!sprite || !rt::App::instance().debugRuntime) return;
     std::weak_ptr<bool> alive = _alive;
-    sprite->addEventListener(rt::events::RIGHT_CLICK, [this, alive, callback = std::move(callback)](rt::Event&) {
-        if (alive.expired() || _disposed) return;
-        rt::ScopeGuard guard(scopeId());
-        Utility::execute(callback);
-    });
+    sprite->addEventListener(rt::events::RIGHT_CLICK,
+                             [this, alive, callback = std::move(callback)](rt::Event&) {
+                                 if (alive.expired() || _disposed) return;
+                                 rt::ScopeGuard guard(scopeId());
+                                 Utility::execute(callback);
+                             });
 }
 
 void Room::actionRemove(const InteractiveSpritePtr& area, TargetAction action, Predicate predicate) {
@@ -126,7 +136,8 @@ void Room::actionRemove(const InteractiveSpritePtr& area, TargetAction action, P
 
 void Room::actionFlip(const InteractiveSpritePtr& target, const FlippablePtr& newTarget, Predicate predicate,
                       Callback onComplete, bool animated) {
-    Describing scope(*this, binding({Footprint::of(target), Footprint::of(newTarget)}, predicate, {&onComplete}));
+    Describing scope(*this,
+                     binding({Footprint::of(target), Footprint::of(newTarget)}, predicate, {&onComplete}));
     actionUse(
         target,
         [this, ref = FlippableRef(newTarget), animated](const InteractiveSpritePtr& t) {
@@ -164,8 +175,8 @@ void Room::actionMove(const InteractiveSpritePtr& target, const IDocumentPtr& sc
             auto scene = weakScene.lock();
             if (!_sceneStack || !scene) return;
             const rt::Point centre = middleOf(extentOf(*t));
-            const ZoomRecord below = ZoomRecord::makeCenteredRecord(centre.x, centre.y, 3, Configuration::sceneWidth,
-                                                                    Configuration::sceneHeight);
+            const ZoomRecord below = ZoomRecord::makeCenteredRecord(
+                centre.x, centre.y, 3, Configuration::sceneWidth, Configuration::sceneHeight);
             _sceneStack->push(scene, transparent, below, onPop, disablesBackButton);
         },
         std::move(predicate), std::move(onComplete));
@@ -174,37 +185,43 @@ void Room::actionMove(const InteractiveSpritePtr& target, const IDocumentPtr& sc
 void Room::actionTake(const InteractiveSpritePtr& target, const InteractiveSpritePtr& itemToAdd,
                       Predicate predicate, Callback onComplete) {
     std::weak_ptr<InteractiveSprite> weakItem = itemToAdd;
-    Footprint footprint = binding({Footprint::of(target), Footprint::of(itemToAdd)}, predicate, {&onComplete});
+    Footprint footprint =
+        binding({Footprint::of(target), Footprint::of(itemToAdd)}, predicate, {&onComplete});
     footprint.items.push_back(Footprint::of(itemToAdd));
     Describing scope(*this, std::move(footprint));
-    actionUse(target, [this, weakItem, onComplete = std::move(onComplete)](const InteractiveSpritePtr& t) {
-        auto item = weakItem.lock();
-        changeEnabledState(*t, false);
-        if (_inventory && item) _inventory->addItem(item, true);
-        Utility::execute(onComplete);
+    actionUse(
+        target,
+        [this, weakItem, onComplete = std::move(onComplete)](const InteractiveSpritePtr& t) {
+            auto item = weakItem.lock();
+            changeEnabledState(*t, false);
+            if (_inventory && item) _inventory->addItem(item, true);
+            Utility::execute(onComplete);
 
-        const double seconds = Duration::itemPickup();
-        if (!(seconds > 0) || !item || !_inventory) return; // the copy would come off at once
-        const rt::DisplayObject& origin = t->isDummy() && t->hitArea() ? *t->hitArea() : static_cast<rt::DisplayObject&>(*t);
-        const rt::Rect local = item->getBounds(item.get());
-        const int w = static_cast<int>(std::ceil(local.x + local.width));
-        const int h = static_cast<int>(std::ceil(local.y + local.height));
-        if (w <= 0 || h <= 0) return;
-        auto copy = rt::make<rt::Bitmap>(rt::drawToTexture(*item, w, h), true);
-        copy->setAlpha(0);
-        copy->setScaleX(_inventory->scaleX());
-        copy->setScaleY(_inventory->scaleY());
-        const rt::Point from = globalToLocal(origin.localToGlobal({origin.width() / 2, origin.height() / 2}));
-        copy->setX(from.x);
-        copy->setY(from.y);
-        addChild(copy);
-        const rt::Point to = globalToLocal(item->localToGlobal({0, 0}));
-        std::weak_ptr<rt::DisplayObject> weakCopy = copy;
-        Transition::to(copy, seconds, {{"x", to.x}, {"y", to.y}, {"alpha", 1.0}}, [weakCopy] {
-            auto c = weakCopy.lock();
-            if (c && c->parent()) c->parent()->removeChild(c.get());
-        });
-    }, std::move(predicate));
+            const double seconds = Duration::itemPickup();
+            if (!(seconds > 0) || !item || !_inventory) return; // the copy would come off at once
+            const rt::DisplayObject& origin =
+                t->isDummy() && t->hitArea() ? *t->hitArea() : static_cast<rt::DisplayObject&>(*t);
+            const rt::Rect local = item->getBounds(item.get());
+            const int w = static_cast<int>(std::ceil(local.x + local.width));
+            const int h = static_cast<int>(std::ceil(local.y + local.height));
+            if (w <= 0 || h <= 0) return;
+            auto copy = rt::make<rt::Bitmap>(rt::drawToTexture(*item, w, h), true);
+            copy->setAlpha(0);
+            copy->setScaleX(_inventory->scaleX());
+            copy->setScaleY(_inventory->scaleY());
+            const rt::Point from =
+                globalToLocal(origin.localToGlobal({origin.width() / 2, origin.height() / 2}));
+            copy->setX(from.x);
+            copy->setY(from.y);
+            addChild(copy);
+            const rt::Point to = globalToLocal(item->localToGlobal({0, 0}));
+            std::weak_ptr<rt::DisplayObject> weakCopy = copy;
+            Transition::to(copy, seconds, {{"x", to.x}, {"y", to.y}, {"alpha", 1.0}}, [weakCopy] {
+                auto c = weakCopy.lock();
+                if (c && c->parent()) c->parent()->removeChild(c.get());
+            });
+        },
+        std::move(predicate));
 }
 
 void Room::actionExit(const InteractiveSpritePtr& target, Predicate predicate, Callback onComplete,
@@ -217,8 +234,8 @@ void Room::actionExit(const InteractiveSpritePtr& target, Predicate predicate, C
             raiseGameplayMessage("room.exit." + exitEvent);
             if (Duration::lowCostAnimationEnabled() && _sceneStack) {
                 const rt::Point centre = middleOf(extentOf(*t));
-                _sceneStack->zoomIn(ZoomRecord::makeCenteredRecord(centre.x, centre.y, 2, Configuration::sceneWidth,
-                                                                   Configuration::sceneHeight));
+                _sceneStack->zoomIn(ZoomRecord::makeCenteredRecord(
+                    centre.x, centre.y, 2, Configuration::sceneWidth, Configuration::sceneHeight));
             }
             finishRoom(exitEvent);
         },
@@ -242,9 +259,11 @@ void Room::actionRedirect(const InteractiveSpritePtr& target, const InteractiveS
 void Room::actionCombination(const InteractiveSpritePtr& itemA, const InteractiveSpritePtr& itemB,
                              const InteractiveSpritePtr& resultItem, Callback onCombine) {
     if (!_inventory) return;
-    Footprint footprint = binding({Footprint::of(itemA), Footprint::of(itemB), Footprint::of(resultItem)}, {}, {&onCombine});
+    Footprint footprint =
+        binding({Footprint::of(itemA), Footprint::of(itemB), Footprint::of(resultItem)}, {}, {&onCombine});
     footprint.readsHand = true;
-    footprint.items.insert(footprint.items.end(), {Footprint::of(itemA), Footprint::of(itemB), Footprint::of(resultItem)});
+    footprint.items.insert(footprint.items.end(),
+                           {Footprint::of(itemA), Footprint::of(itemB), Footprint::of(resultItem)});
     const int id = ++_lastBindingId;
     for (const auto& [trigger, other] : {std::pair{itemA, itemB}, std::pair{itemB, itemA}}) {
         Footprint one = footprint;
@@ -262,67 +281,73 @@ void Room::actionShowZoom(const InteractiveSpritePtr& item, const IDocumentPtr& 
     footprint.items.push_back(Footprint::of(item));
     _footprints.push_back({item.get(), ++_lastBindingId, false, std::move(footprint)});
     std::weak_ptr<InteractiveSprite> weakItem = item;
-    _inventory->defineTrigger(
-        item,
-        [this, weakItem, zoom, onShow = std::move(onShow), onHide = std::move(onHide)] {
-            auto shown = weakItem.lock();
-            if (!shown || !_sceneStack || !_inventory) return;
-            _sceneStack->push(zoom, true, std::nullopt, [this, weakItem, onHide] {
-                auto back = weakItem.lock();
-                if (back && _inventory) _inventory->addItem(back, false);
-                Utility::execute(onHide);
-            });
-            _inventory->removeItem(shown);
-            Utility::execute(onShow);
-        },
-        {});
+    _inventory->defineTrigger(item,
+                              [this, weakItem, zoom, onShow = std::move(onShow), onHide = std::move(onHide)] {
+                                  auto shown = weakItem.lock();
+                                  if (!shown || !_sceneStack || !_inventory) return;
+                                  _sceneStack->push(zoom, true, std::nullopt, [this, weakItem, onHide] {
+                                      auto back = weakItem.lock();
+                                      if (back && _inventory) _inventory->addItem(back, false);
+                                      Utility::execute(onHide);
+                                  });
+                                  _inventory->removeItem(shown);
+                                  Utility::execute(onShow);
+                              },
+                              {});
 }
 
 Room::Callback Room::actionMultiple(std::vector<Callback> actions, Predicate predicate) {
     Footprint footprint = footprintOf(predicate);
-    for (const auto& action : actions) footprint.add(footprintOf(action));
-    return described<void>(std::move(footprint), [actions = std::move(actions), predicate = std::move(predicate)] {
-        if (!evaluatePredicate(predicate)) return;
-        for (const auto& action : actions) Utility::execute(action);
-    });
+    for (const auto& action : actions)
+        footprint.add(footprintOf(action));
+    return described<void>(std::move(footprint),
+                           [actions = std::move(actions), predicate = std::move(predicate)] {
+                               if (!evaluatePredicate(predicate)) return;
+                               for (const auto& action : actions)
+                                   Utility::execute(action);
+                           });
 }
 
 Room::Callback Room::actionOnce(Callback callback, Predicate predicate) {
     auto spent = std::make_shared<bool>(false);
     Footprint footprint = footprintOf(callback);
     footprint.add(footprintOf(predicate)).write(spent.get());
-    return described<void>(std::move(footprint), [callback = std::move(callback), predicate = std::move(predicate), spent] {
-        if (!evaluatePredicate(predicate) || *spent) return;
-        Utility::execute(callback);
-        *spent = true;
-    });
+    return described<void>(std::move(footprint),
+                           [callback = std::move(callback), predicate = std::move(predicate), spent] {
+                               if (!evaluatePredicate(predicate) || *spent) return;
+                               Utility::execute(callback);
+                               *spent = true;
+                           });
 }
 
 Room::Callback Room::actionEnable(Flippables toShow, Predicate predicate) {
     Footprint footprint = changing(toShow, predicate);
-    return described<void>(std::move(footprint), [this, list = refs(toShow), predicate = std::move(predicate)] {
-        if (!evaluatePredicate(predicate)) return;
-        for (const auto& r : list)
-            if (auto f = r.get()) changeEnabledState(*f, true);
-    });
+    return described<void>(std::move(footprint),
+                           [this, list = refs(toShow), predicate = std::move(predicate)] {
+                               if (!evaluatePredicate(predicate)) return;
+                               for (const auto& r : list)
+                                   if (auto f = r.get()) changeEnabledState(*f, true);
+                           });
 }
 
 Room::Callback Room::actionDisable(Flippables toHide, Predicate predicate) {
     Footprint footprint = changing(toHide, predicate);
-    return described<void>(std::move(footprint), [this, list = refs(toHide), predicate = std::move(predicate)] {
-        if (!evaluatePredicate(predicate)) return;
-        for (const auto& r : list)
-            if (auto f = r.get()) changeEnabledState(*f, false);
-    });
+    return described<void>(std::move(footprint),
+                           [this, list = refs(toHide), predicate = std::move(predicate)] {
+                               if (!evaluatePredicate(predicate)) return;
+                               for (const auto& r : list)
+                                   if (auto f = r.get()) changeEnabledState(*f, false);
+                           });
 }
 
 Room::Callback Room::actionToggle(Flippables toToggle, Predicate predicate) {
     Footprint footprint = changing(toToggle, predicate);
-    return described<void>(std::move(footprint), [this, list = refs(toToggle), predicate = std::move(predicate)] {
-        if (!evaluatePredicate(predicate)) return;
-        for (const auto& r : list)
-            if (auto f = r.get()) changeEnabledState(*f, !f->enabled());
-    });
+    return described<void>(std::move(footprint),
+                           [this, list = refs(toToggle), predicate = std::move(predicate)] {
+                               if (!evaluatePredicate(predicate)) return;
+                               for (const auto& r : list)
+                                   if (auto f = r.get()) changeEnabledState(*f, !f->enabled());
+                           });
 }
 
 Room::Callback Room::actionAddItem(const InteractiveSpritePtr& itemPtr) {
@@ -353,21 +378,23 @@ Room::Callback Room::actionPopScene() {
 }
 
 Room::Callback Room::actionBackButtonState(bool enabled) {
-    return described<void>(Footprint().write(Footprint::backButton()), [this, enabled] { setBackButtonEnabled(enabled); });
+    return described<void>(Footprint().write(Footprint::backButton()),
+                           [this, enabled] { setBackButtonEnabled(enabled); });
 }
 
 Room::Callback Room::actionGate(Predicate predicate, Callback success, Callback fail) {
     Footprint footprint = footprintOf(predicate);
     footprint.add(footprintOf(success)).add(footprintOf(fail));
-    return described<void>(std::move(footprint), [predicate = std::move(predicate), success = std::move(success),
-                                                  fail = std::move(fail)] {
+    return described<void>(std::move(footprint), [predicate = std::move(predicate),
+                                                  success = std::move(success), fail = std::move(fail)] {
         Utility::execute(evaluatePredicate(predicate) ? success : fail);
     });
 }
 
 Room::Callback Room::actionGateMapping(std::vector<std::pair<Predicate, Callback>> predicatesAndActions) {
     Footprint footprint;
-    for (const auto& [predicate, action] : predicatesAndActions) footprint.add(footprintOf(predicate)).add(footprintOf(action));
+    for (const auto& [predicate, action] : predicatesAndActions)
+        footprint.add(footprintOf(predicate)).add(footprintOf(action));
     return described<void>(std::move(footprint), [pairs = std::move(predicatesAndActions)] {
         for (const auto& [predicate, action] : pairs) {
             if (!evaluatePredicate(predicate)) continue;
@@ -377,13 +404,16 @@ Room::Callback Room::actionGateMapping(std::vector<std::pair<Predicate, Callback
     });
 }
 
-void Room::actionDiamond(int id, const InteractiveSpritePtr& target, Predicate predicate, Callback onComplete) {
+void Room::actionDiamond(int id, const InteractiveSpritePtr& target, Predicate predicate,
+                         Callback onComplete) {
     actionDiamondWasFoundBefore(id, actionDisable({target}));
     actionRemove(target, actionMultiple({actionDiamondFound(id, target), std::move(onComplete)}),
                  std::move(predicate));
 }
 
-void Room::actionDiamondWasFoundBefore(int id, Callback onFound) { _foundListeners.push_back({id, std::move(onFound)}); }
+void Room::actionDiamondWasFoundBefore(int id, Callback onFound) {
+    _foundListeners.push_back({id, std::move(onFound)});
+}
 
 Room::Callback Room::actionDiamondFound(int id, const InteractiveSpritePtr& target) {
     std::weak_ptr<InteractiveSprite> weak = target;
@@ -391,7 +421,8 @@ Room::Callback Room::actionDiamondFound(int id, const InteractiveSpritePtr& targ
     return [this, id, weak, hasTarget] {
         if (wasDiamondFound(id)) return;
         std::optional<rt::Point> location;
-        if (auto t = weak.lock(); t && hasTarget) location = t->localToGlobal({t->width() / 2, t->height() / 2});
+        if (auto t = weak.lock(); t && hasTarget)
+            location = t->localToGlobal({t->width() / 2, t->height() / 2});
         DiamondFoundEvent found(id, location);
         dispatchEvent(found);
         const auto listeners = _foundListeners;
@@ -412,7 +443,9 @@ void Room::markDiamondAsFound(int id) {
     _soundsDisabled = saved;
 }
 
-bool Room::wasDiamondFound(int id) const { return std::find(_found.begin(), _found.end(), id) != _found.end(); }
+bool Room::wasDiamondFound(int id) const {
+    return std::find(_found.begin(), _found.end(), id) != _found.end();
+}
 
 Room::Callback Room::actionActorDeliverLines(const std::string& linePrefix, bool tapToContinue,
                                              Callback onComplete) {
@@ -438,9 +471,11 @@ Room::Callback Room::actionActorDeliverLines(const std::string& linePrefix, bool
         };
     };
 
-    if (lines.empty()) return single("[Error] Line not found: " + linePrefix, tapToContinue, std::move(onComplete));
+    if (lines.empty())
+        return single("[Error] Line not found: " + linePrefix, tapToContinue, std::move(onComplete));
     Callback next = single(lines.back(), tapToContinue, std::move(onComplete));
-    for (std::size_t k = lines.size() - 1; k-- > 0;) next = single(lines[k], true, next);
+    for (std::size_t k = lines.size() - 1; k-- > 0;)
+        next = single(lines[k], true, next);
     return next;
 }
 

@@ -117,7 +117,8 @@ Room::Predicate Room::predicateCorrect(const InteractiveSpritePtr& element) {
 
 Room::Predicate Room::predicateAnd(std::vector<Predicate> predicates) {
     Footprint footprint;
-    for (const auto& p : predicates) footprint.add(footprintOf(p), true);
+    for (const auto& p : predicates)
+        footprint.add(footprintOf(p), true);
     return described<bool>(std::move(footprint), [predicates = std::move(predicates)] {
         for (const auto& p : predicates)
             if (!evaluatePredicate(p)) return false;
@@ -129,11 +130,13 @@ Room::Predicate Room::predicateMultiple(const Flippables& elements,
                                         const std::function<Predicate(const FlippablePtr&)>& maker) {
     std::vector<Predicate> made;
     if (maker)
-        for (const auto& e : elements) made.push_back(maker(e));
+        for (const auto& e : elements)
+            made.push_back(maker(e));
     return predicateAnd(std::move(made));
 }
 
-Room::Predicate Room::predicateMultiple(const Flippables& elements, Predicate (Room::*maker)(const FlippablePtr&)) {
+Room::Predicate Room::predicateMultiple(const Flippables& elements,
+                                        Predicate (Room::*maker)(const FlippablePtr&)) {
     return predicateMultiple(elements, [this, maker](const FlippablePtr& e) { return (this->*maker)(e); });
 }
 

@@ -44,9 +44,8 @@ void Room::loadFromReplay(const std::vector<std::uint8_t>& replay, int speed) {
         return;
     }
     if (replay[1] != REPLAY_SYSTEM_VERSION) {
-        rt::Trace::warning(
-            "replay",
-            "NOTE(Brannoc): Replay has a different format version than this system supports. Aborting loading.");
+        rt::Trace::warning("replay", "NOTE(Brannoc): Replay has a different format version than this system "
+                                     "supports. Aborting loading.");
         return;
     }
     if (_replay.size() > 2) {

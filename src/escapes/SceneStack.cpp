@@ -13,7 +13,9 @@ namespace velmora {
 const ZoomRecord SceneStack::NO_ZOOM{};
 
 namespace {
-rt::DisplayObjectPtr viewOf(const IDocumentPtr& scene) { return scene->view().shared_from_this(); }
+rt::DisplayObjectPtr viewOf(const IDocumentPtr& scene) {
+    return scene->view().shared_from_this();
+}
 
 void setTaps(rt::DisplayObject& o, bool on) {
     o.setMouseEnabled(on);
@@ -37,7 +39,8 @@ bool SceneStack::topSceneDisablesBackButton() const {
 
 std::vector<std::string> SceneStack::sceneNames() const {
     std::vector<std::string> names;
-    for (const auto& r : _sceneRecords) names.push_back(r.name);
+    for (const auto& r : _sceneRecords)
+        names.push_back(r.name);
     return names;
 }
 
@@ -147,8 +150,10 @@ void SceneStack::setQuiet(bool quiet) {
 
 void SceneStack::pop() {
     if (_sceneRecords.empty()) {
-        if (_quiet) ++_quietEmptyPops;
-        else rt::Trace::info("room", "NOTE(Brannoc): Can't pop scene if there are no scenes!");
+        if (_quiet)
+            ++_quietEmptyPops;
+        else
+            rt::Trace::info("room", "NOTE(Brannoc): Can't pop scene if there are no scenes!");
         return;
     }
     SceneRecord removed = std::move(_sceneRecords.back());

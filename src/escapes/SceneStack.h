@@ -12,13 +12,14 @@ namespace velmora {
 
 // The shown scene on top of the path that led to it; pushes and pops animate as zooms and fades.
 class SceneStack : public rt::Sprite {
-public:
+  public:
     static const ZoomRecord NO_ZOOM;
 
     SceneStack();
 
-    void push(const IDocumentPtr& scene, bool transparent = false, std::optional<ZoomRecord> below = std::nullopt,
-              std::function<void()> popCallback = {}, bool disablesBackButton = false);
+    void push(const IDocumentPtr& scene, bool transparent = false,
+              std::optional<ZoomRecord> below = std::nullopt, std::function<void()> popCallback = {},
+              bool disablesBackButton = false);
     void pushIntro(const IDocumentPtr& scene, const ZoomRecord& initial);
     void pop();
     // While quiet, pops on an empty stack are counted and told in one line when it ends (replays).
@@ -32,7 +33,7 @@ public:
     IDocumentPtr topScene() const;
     rt::Sprite& container() { return *_container; }
 
-private:
+  private:
     struct SceneRecord {
         std::string name;
         ZoomRecord zoom;

@@ -10,7 +10,8 @@ namespace velmora {
 
 namespace {
 bool endsWith(const std::string& text, const std::string& suffix) {
-    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+    return text.size() >= suffix.size() &&
+           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 // "added" arrives before the stage is set on the new subtree: ask the ancestors instead.
 bool onDisplay(const rt::DisplayObject& object) {
@@ -20,22 +21,30 @@ bool onDisplay(const rt::DisplayObject& object) {
 }
 } // namespace
 
-Skin::~Skin() { detach(); }
+Skin::~Skin() {
+    detach();
+}
 
 double Skin::calculateGeneralScale() {
     return std::min(Configuration::screenWidth / 960.0, Configuration::screenHeight / 640.0);
 }
 
-double Skin::adsSizeNoScale() { return Configuration::reserveAdArea ? 100 : 0; }
+double Skin::adsSizeNoScale() {
+    return Configuration::reserveAdArea ? 100 : 0;
+}
 
-double Skin::calculateAdsSize() { return adsSizeNoScale() * calculateGeneralScale(); }
+double Skin::calculateAdsSize() {
+    return adsSizeNoScale() * calculateGeneralScale();
+}
 
 double Skin::fullScreenWithAdsOffset(double scale) {
     if (!Configuration::reserveAdArea) return 0;
     return adsSizeNoScale() - (720 - (Configuration::screenHeight - calculateAdsSize()) / scale) * 0.5;
 }
 
-void Skin::registerHook(const std::string& pattern, Hook skinning) { _hooks[pattern] = std::move(skinning); }
+void Skin::registerHook(const std::string& pattern, Hook skinning) {
+    _hooks[pattern] = std::move(skinning);
+}
 
 void Skin::attach(const std::shared_ptr<rt::DisplayObject>& object) {
     detach();
@@ -76,7 +85,8 @@ void Skin::scan(rt::DisplayObject& object, const std::string& parentPath) {
     auto* container = dynamic_cast<rt::Sprite*>(&object);
     if (!container) return;
     const auto children = container->children(); // taken after the hook, which may add some
-    for (const auto& child : children) scan(*child, path);
+    for (const auto& child : children)
+        scan(*child, path);
 }
 
 void Skin::resolve(rt::DisplayObject& object, const std::string& path) {

@@ -12,7 +12,7 @@ namespace velmora {
 // Lays display objects out by name path: a hook runs on every object below the root whose path
 // (".root.child.grandchild") ends with its pattern, when the object comes onto the display.
 class Skin {
-public:
+  public:
     using Hook = std::function<void(rt::DisplayObject&)>;
 
     Skin() = default;
@@ -34,7 +34,7 @@ public:
     static double calculateAdsSize();
     static double fullScreenWithAdsOffset(double scale);
 
-private:
+  private:
     struct Hooked {
         std::weak_ptr<rt::DisplayObject> object;
         std::string pattern;

@@ -20,7 +20,7 @@ std::vector<rt::Point> disc(double cx, double cy, double r) {
 }
 
 class CopyTag : public rt::Sprite {
-public:
+  public:
     CopyTag() {
         setButtonMode(true);
         setMouseChildren(false);
@@ -31,7 +31,7 @@ public:
         draw();
     }
 
-private:
+  private:
     void draw() {
         graphics().clear();
         graphics().beginFill(0xFFFFFF);
@@ -44,7 +44,7 @@ private:
 } // namespace
 
 class SoundLogs::SoundLogLine : public rt::Sprite {
-public:
+  public:
     explicit SoundLogLine(const std::string& text, bool matched) : _field(text) {
         setMouseEnabled(false);
         auto back = rt::make<rt::Sprite>();
@@ -90,7 +90,7 @@ public:
 
     const std::string& text() const { return _field; }
 
-private:
+  private:
     std::string _field;
 };
 
@@ -118,7 +118,8 @@ void SoundLogs::layout() {
 
 std::vector<std::string> SoundLogs::shownLines() const {
     std::vector<std::string> out;
-    for (const auto& line : _lines) out.push_back(line->text());
+    for (const auto& line : _lines)
+        out.push_back(line->text());
     return out;
 }
 

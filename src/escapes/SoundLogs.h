@@ -9,7 +9,7 @@ namespace velmora {
 
 // Debug list of the latest gameplay messages; a tap on a line's tag copies it.
 class SoundLogs : public rt::Sprite {
-public:
+  public:
     static constexpr int SOUND_LINES = 14;
 
     SoundLogs();
@@ -22,7 +22,7 @@ public:
     // Newest first.
     std::vector<std::string> shownLines() const;
 
-private:
+  private:
     class SoundLogLine;
     void layout();
 

@@ -5,13 +5,13 @@ namespace velmora {
 
 // An invisible flag for the scripts: shows nothing and raises no message.
 class StateBoolean : public IFlippable {
-public:
+  public:
     explicit StateBoolean(bool value = false) : _value(value) {}
 
     bool enabled() const override { return _value; }
     void setEnabled(bool value) override { _value = value; }
 
-private:
+  private:
     bool _value;
 };
 

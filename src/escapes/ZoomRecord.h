@@ -5,7 +5,7 @@ namespace velmora {
 
 // How a scene is placed for a zoom. centerX and centerY are the scene's top-left offset, not a centre.
 class ZoomRecord {
-public:
+  public:
     explicit ZoomRecord(double centerX = 0, double centerY = 0, double scale = 1, double alpha = 1)
         : centerX(centerX), centerY(centerY), scale(scale), alpha(alpha) {}
 

@@ -50,8 +50,8 @@ void appendBitmap(InteractiveSprite& o, std::shared_ptr<rt::Bitmap> bitmap, doub
     o.addChild(bitmap);
 }
 
-std::shared_ptr<rt::Bitmap> bitmapFromPackage(const std::shared_ptr<IPackage>& package, const AssetId& assetId,
-                                              const std::string& name) {
+std::shared_ptr<rt::Bitmap> bitmapFromPackage(const std::shared_ptr<IPackage>& package,
+                                              const AssetId& assetId, const std::string& name) {
     if (!package) {
         // Built without a package (its file was missing): the object stays, without a picture.
         rt::Trace::warning("scene", "NOTE(Brannoc): no package for the picture of ", name);
@@ -105,9 +105,10 @@ rt::TexturePtr embeddedTexture(const EmbeddedImage* bitmapClass, const EmbeddedI
 InteractiveSpritePtr ExporterSupport::addSpriteFromSWF(const std::string& documentName, int index,
                                                        const std::shared_ptr<IPackage>& swfBacking,
                                                        rt::Sprite& target, const std::string& name,
-                                                       const std::string& assetId, const std::string& blendMode,
-                                                       double x, double y, double pivotX, double pivotY,
-                                                       double alpha, bool visible, bool interactive, bool correct) {
+                                                       const std::string& assetId,
+                                                       const std::string& blendMode, double x, double y,
+                                                       double pivotX, double pivotY, double alpha,
+                                                       bool visible, bool interactive, bool correct) {
     auto o = rt::make<InteractiveSprite>();
     setUpPicture(*o, documentName, index, target, name, blendMode, x, y, pivotX, pivotY, alpha, visible,
                  interactive, correct, o);
@@ -117,10 +118,10 @@ InteractiveSpritePtr ExporterSupport::addSpriteFromSWF(const std::string& docume
 
 InteractiveSpritePtr ExporterSupport::addSpriteFromVEP(const std::string& documentName, int index,
                                                        const std::shared_ptr<IPackage>& vepBacking,
-                                                       rt::Sprite& target, const std::string& name, int assetId,
-                                                       const std::string& blendMode, double x, double y,
-                                                       double pivotX, double pivotY, double alpha, bool visible,
-                                                       bool interactive, bool correct) {
+                                                       rt::Sprite& target, const std::string& name,
+                                                       int assetId, const std::string& blendMode, double x,
+                                                       double y, double pivotX, double pivotY, double alpha,
+                                                       bool visible, bool interactive, bool correct) {
     auto o = rt::make<InteractiveSprite>();
     setUpPicture(*o, documentName, index, target, name, blendMode, x, y, pivotX, pivotY, alpha, visible,
                  interactive, correct, o);
@@ -128,11 +129,12 @@ InteractiveSpritePtr ExporterSupport::addSpriteFromVEP(const std::string& docume
     return o;
 }
 
-InteractiveSpritePtr ExporterSupport::addSprite(const std::string& documentName, int index, rt::Sprite& target,
-                                                const std::string& name, const EmbeddedImage* bitmapClass,
+InteractiveSpritePtr ExporterSupport::addSprite(const std::string& documentName, int index,
+                                                rt::Sprite& target, const std::string& name,
+                                                const EmbeddedImage* bitmapClass,
                                                 const EmbeddedImage* maskClass, const std::string& blendMode,
-                                                double x, double y, double pivotX, double pivotY, double alpha,
-                                                bool visible, bool interactive, bool correct) {
+                                                double x, double y, double pivotX, double pivotY,
+                                                double alpha, bool visible, bool interactive, bool correct) {
     auto o = rt::make<InteractiveSprite>();
     setUpPicture(*o, documentName, index, target, name, blendMode, x, y, pivotX, pivotY, alpha, visible,
                  interactive, correct, o);
@@ -153,15 +155,17 @@ InteractiveSpritePtr ExporterSupport::addQuad(const std::string& documentName, i
     return o;
 }
 
-InteractiveSpritePtr ExporterSupport::addPolygon(const std::string& documentName, int index, rt::Sprite& target,
-                                                 const std::string& name, double x, double y,
-                                                 const std::vector<double>& points, double pivotX, double pivotY,
-                                                 bool visible, bool interactive, bool correct) {
+InteractiveSpritePtr ExporterSupport::addPolygon(const std::string& documentName, int index,
+                                                 rt::Sprite& target, const std::string& name, double x,
+                                                 double y, const std::vector<double>& points, double pivotX,
+                                                 double pivotY, bool visible, bool interactive,
+                                                 bool correct) {
     auto o = makeShape(documentName, index, name, x, y, visible, interactive, correct);
     if (points.size() % 2 != 0)
         rt::Trace::warning("scene", "NOTE(Brannoc): polygon ", name, " has an odd number of coordinates");
     std::vector<rt::Point> shape;
-    for (std::size_t i = 0; i + 1 < points.size(); i += 2) shape.push_back({points[i] - pivotX, points[i + 1] - pivotY});
+    for (std::size_t i = 0; i + 1 < points.size(); i += 2)
+        shape.push_back({points[i] - pivotX, points[i + 1] - pivotY});
     if (shape.size() >= 3) {
         o->graphics().beginFill(0xFFFFFF, 0);
         o->graphics().drawPolygon(shape);
@@ -233,7 +237,8 @@ ExporterSupport::FontRenderer ExporterSupport::getFont(const std::string& font) 
     return &ExporterSupport::defaultFontRenderer;
 }
 
-rt::DisplayObjectPtr ExporterSupport::defaultFontRenderer(const std::string& text, double width, double height) {
+rt::DisplayObjectPtr ExporterSupport::defaultFontRenderer(const std::string& text, double width,
+                                                          double height) {
     auto field = rt::make<rt::TextField>();
     rt::TextFormat format;
     format.color = 0xDF008B;
@@ -263,8 +268,8 @@ void ExporterSupport::dispose(IDocument& document) {
     view.removeChildren();
 }
 
-double ExporterSupport::pulseAnimation(const std::string& ease, double time, double min, double max, double speed,
-                                       double offset) {
+double ExporterSupport::pulseAnimation(const std::string& ease, double time, double min, double max,
+                                       double speed, double offset) {
     if (ease == "sin") return (std::sin(time * speed + offset) * 0.5 + 0.5) * (max - min) + min;
     rt::Trace::warning("scene", "NOTE(Brannoc): animation ease not found : ", ease);
     return 0;

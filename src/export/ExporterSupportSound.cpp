@@ -17,7 +17,8 @@ bool countTooLong(const std::string& expression) {
     for (std::size_t i = 0; i < expression.size(); ++i) {
         if (expression[i] != '\\' && expression[i] != '{' && expression[i] != ',') continue;
         std::size_t digits = 0;
-        while (i + 1 + digits < expression.size() && std::isdigit(static_cast<unsigned char>(expression[i + 1 + digits])))
+        while (i + 1 + digits < expression.size() &&
+               std::isdigit(static_cast<unsigned char>(expression[i + 1 + digits])))
             ++digits;
         if (digits > MAX_COUNT_DIGITS) return true;
     }
@@ -116,7 +117,8 @@ const std::vector<std::string>* ExporterSupportSound::match(const std::string& t
     for (const auto& combination : _soundPatterns) {
         if (combination.expressions.size() != parts.size()) continue;
         bool all = true;
-        for (std::size_t i = 0; i < parts.size() && all; ++i) all = combination.expressions[i].passes(parts[i]);
+        for (std::size_t i = 0; i < parts.size() && all; ++i)
+            all = combination.expressions[i].passes(parts[i]);
         if (all) return combination.sounds.get();
     }
     return nullptr;

@@ -9,7 +9,7 @@ namespace velmora {
 // Base of the sound sets: dotted message patterns, each mapped to a list of sound ids.
 // A part "$" matches any one part, "button$" any part starting with button, "!open" any part but open.
 class ExporterSupportSound {
-public:
+  public:
     ExporterSupportSound() = default;
     virtual ~ExporterSupportSound() = default;
 
@@ -17,11 +17,11 @@ public:
     // nullptr when none matches.
     const std::vector<std::string>* match(const std::string& test) const;
 
-protected:
+  protected:
     // Every expansion of the pattern's {a|b} groups is appended, in expansion order, with these sounds.
     void defineSounds(const std::string& pattern, std::vector<std::string> sounds);
 
-private:
+  private:
     struct Expression {
         // Most parts are a literal with at most one wildcard; others keep their regular-expression meaning.
         std::string prefix;

@@ -15,7 +15,7 @@ using SpriteList = std::vector<InteractiveSpritePtr>;
 
 // A generated scene document: a display container whose constructor builds its objects in order.
 class IDocument {
-public:
+  public:
     virtual ~IDocument() = default;
     virtual const std::string& name() const = 0;
     // A new list on every call, possibly empty.

@@ -4,7 +4,7 @@ namespace velmora {
 
 // Anything with a shown state: scene objects and the room's invisible flags.
 class IFlippable {
-public:
+  public:
     virtual ~IFlippable() = default;
     virtual bool enabled() const = 0;
     virtual void setEnabled(bool value) = 0;

@@ -56,12 +56,15 @@ void GameMain::registerLevelScripts() {
 
 void GameMain::createRoom(int roomNumber, std::function<void(RoomPtr)> onRoomReady) {
     if (roomNumber >= SPECIAL_ROOM)
-        Game::createRoom(CLASS_SPECIAL_PREFIX, roomNumber - 665, std::make_shared<GameSkin>(), std::move(onRoomReady));
+        Game::createRoom(CLASS_SPECIAL_PREFIX, roomNumber - 665, std::make_shared<GameSkin>(),
+                         std::move(onRoomReady));
     else
         Game::createRoom(CLASS_PREFIX, roomNumber, std::make_shared<GameSkin>(), std::move(onRoomReady));
 }
 
-bool GameMain::doesRoomExist(int roomNumber) { return Game::roomClassExists(CLASS_PREFIX, roomNumber); }
+bool GameMain::doesRoomExist(int roomNumber) {
+    return Game::roomClassExists(CLASS_PREFIX, roomNumber);
+}
 bool GameMain::doesRoomSpecialExist(int roomNumber) {
     return Game::roomClassExists(CLASS_SPECIAL_PREFIX, roomNumber);
 }

@@ -8,13 +8,13 @@ namespace velmora {
 
 // Start-up preparation and the way from a level number to a room.
 class GameMain {
-public:
+  public:
     static constexpr const char* CLASS_PREFIX = "velmora.game::Room";
     static constexpr const char* CLASS_SPECIAL_PREFIX = "velmora.game::RoomSpecial";
     static constexpr int SPECIAL_ROOM = GameSetup::SPECIAL_ROOM;
-    static constexpr int DIAMOND_1 = 0, DIAMOND_2 = 1, DIAMOND_3 = 2, DIAMOND_4 = 3, DIAMOND_5 = 4, DIAMOND_6 = 5,
-                         DIAMOND_7 = 6, DIAMOND_8 = 7, DIAMOND_9 = 8, DIAMOND_10 = 9, DIAMOND_11 = 10,
-                         DIAMOND_12 = 11, DIAMOND_13 = 12, DIAMOND_14 = 13, DIAMOND_15 = 14;
+    static constexpr int DIAMOND_1 = 0, DIAMOND_2 = 1, DIAMOND_3 = 2, DIAMOND_4 = 3, DIAMOND_5 = 4,
+                         DIAMOND_6 = 5, DIAMOND_7 = 6, DIAMOND_8 = 7, DIAMOND_9 = 8, DIAMOND_10 = 9,
+                         DIAMOND_11 = 10, DIAMOND_12 = 11, DIAMOND_13 = 12, DIAMOND_14 = 13, DIAMOND_15 = 14;
 
     // Language, text styles and configuration.
     static void init();
@@ -30,7 +30,7 @@ public:
     static bool doesRoomExist(int roomNumber);
     static bool doesRoomSpecialExist(int roomNumber);
 
-private:
+  private:
     // Generated from the level scripts' folder.
     static void registerLevelScriptClasses();
 };

@@ -18,8 +18,12 @@ namespace velmora {
 
 namespace {
 
-double screenWidth() { return Configuration::screenWidth; }
-double usableHeight() { return Configuration::screenHeight - GameSkin::calculateAdsSize(); }
+double screenWidth() {
+    return Configuration::screenWidth;
+}
+double usableHeight() {
+    return Configuration::screenHeight - GameSkin::calculateAdsSize();
+}
 
 std::shared_ptr<rt::Bitmap> bitmapOf(GameSkin::Picture which) {
     return std::make_shared<rt::Bitmap>(GameSkin::picture(which), true);
@@ -56,8 +60,10 @@ void startPulse(rt::DisplayObject& object, bool onlyWhileShown) {
     if (weak.expired()) return;
     // One pulse per object: the listener id is remembered by the object's address while it lives.
     static std::map<const rt::DisplayObject*, std::weak_ptr<rt::DisplayObject>> pulsing;
-    for (auto it = pulsing.begin(); it != pulsing.end();) it = it->second.expired() ? pulsing.erase(it) : std::next(it);
-    if (auto found = pulsing.find(&object); found != pulsing.end() && found->second.lock().get() == &object) return;
+    for (auto it = pulsing.begin(); it != pulsing.end();)
+        it = it->second.expired() ? pulsing.erase(it) : std::next(it);
+    if (auto found = pulsing.find(&object); found != pulsing.end() && found->second.lock().get() == &object)
+        return;
     pulsing[&object] = weak;
     auto id = std::make_shared<rt::ListenerId>(0);
     *id = rt::App::instance().onEnterFrame(
@@ -88,20 +94,25 @@ const rt::TexturePtr& GameSkin::picture(Picture which) {
         {Picture::BackButton, decode(ShellPictures::backButton_embed, ShellPictures::backButton_mask_embed)},
         {Picture::DialogBackground,
          decode(ShellPictures::dialogBackground_embed, ShellPictures::dialogBackground_mask_embed)},
-        {Picture::ActorPortrait, decode(ShellPictures::actorPortrait_embed, ShellPictures::actorPortrait_mask_embed)},
+        {Picture::ActorPortrait,
+         decode(ShellPictures::actorPortrait_embed, ShellPictures::actorPortrait_mask_embed)},
     };
     return pictures.at(which);
 }
 
-double GameSkin::pulse(double t) { return std::sin(5 * t) * 0.25 + 0.75; }
+double GameSkin::pulse(double t) {
+    return std::sin(5 * t) * 0.25 + 0.75;
+}
 
-void GameSkin::attachNewDisplayObject(const rt::DisplayObjectPtr& object, rt::Sprite& target, const std::string& name,
-                                      bool smoothing, int location) {
+void GameSkin::attachNewDisplayObject(const rt::DisplayObjectPtr& object, rt::Sprite& target,
+                                      const std::string& name, bool smoothing, int location) {
     if (auto* old = target.getChildByName(name)) target.removeChild(old);
     if (auto* bitmap = dynamic_cast<rt::Bitmap*>(object.get())) bitmap->setSmoothing(smoothing);
     object->setName(name);
-    if (location == -1) target.addChild(object);
-    else target.addChildAt(object, location);
+    if (location == -1)
+        target.addChild(object);
+    else
+        target.addChildAt(object, location);
 }
 
 void GameSkin::skinSceneStack(rt::DisplayObject& object) {
@@ -140,7 +151,8 @@ GameSkin::GameSkin() {
         const double s = calculateGeneralScale();
         const double hu = usableHeight();
         const double offset = fullScreenWithAdsOffset(s);
-        column.setScrollRect(rt::Rect{0, (720 - hu / s) / 2 - offset, 100, hu / s + adsSizeNoScale() + offset});
+        column.setScrollRect(
+            rt::Rect{0, (720 - hu / s) / 2 - offset, 100, hu / s + adsSizeNoScale() + offset});
         placeScaled(column, screenWidth() - 100 * s, column.y());
         if (auto* inventory = dynamic_cast<Inventory*>(&column)) inventory->relayout();
     });
@@ -195,7 +207,8 @@ GameSkin::GameSkin() {
         if (!text) return;
         constexpr double margin = 5;
         text->setText(Language::shared().getText("tutorialTapToContinue"));
-        text->setBoxSize(Configuration::actorWidth - 100 - 2 * margin, Configuration::itemHeight - 2 * margin);
+        text->setBoxSize(Configuration::actorWidth - 100 - 2 * margin,
+                         Configuration::itemHeight - 2 * margin);
         text->setX(margin);
         text->setY(130 - margin - 30);
         rt::TextFormat format = dialogFormat();
@@ -207,7 +220,8 @@ GameSkin::GameSkin() {
     auto overlayButton = [](double x) {
         return [x](rt::DisplayObject& o) {
             o.setButtonMode(true);
-            placeScaled(o, x < 0 ? screenWidth() + x * calculateGeneralScale() : x * calculateGeneralScale(), 0);
+            placeScaled(o, x < 0 ? screenWidth() + x * calculateGeneralScale() : x * calculateGeneralScale(),
+                        0);
         };
     };
     registerHook(".#room.OverlayView.buttonDiamonds", overlayButton(0));

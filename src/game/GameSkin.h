@@ -10,7 +10,7 @@ namespace velmora {
 // The game's skin: lays the room's parts out for the actual screen and dresses them with the
 // built-in pictures.
 class GameSkin : public Skin {
-public:
+  public:
     enum class Picture { FocusPoint, BackButton, DialogBackground, ActorPortrait };
 
     GameSkin();
@@ -19,15 +19,15 @@ public:
     static constexpr double MIN_DIALOG_FONT_SIZE = 14;
 
     // Replaces the target's child of that name, so running a hook again leaves one picture.
-    static void attachNewDisplayObject(const rt::DisplayObjectPtr& object, rt::Sprite& target, const std::string& name,
-                                       bool smoothing = true, int location = -1);
+    static void attachNewDisplayObject(const rt::DisplayObjectPtr& object, rt::Sprite& target,
+                                       const std::string& name, bool smoothing = true, int location = -1);
 
     // Shared by every skin; decoded once.
     static const rt::TexturePtr& picture(Picture which);
     // The pulse of markers and of the continue prompt at a clock time in seconds.
     static double pulse(double timeSeconds);
 
-private:
+  private:
     static void skinSceneStack(rt::DisplayObject& object);
 };
 

@@ -14,11 +14,15 @@ namespace velmora {
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || (c >= 9 && c <= 13); }
+bool isBlank(char c) {
+    return c == ' ' || (c >= 9 && c <= 13);
+}
 
 std::string_view trim(std::string_view s) {
-    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+    while (!s.empty() && isBlank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && isBlank(s.back()))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -38,7 +42,8 @@ std::vector<std::string_view> splitAt(std::string_view s, char separator) {
 void showTree(rt::DisplayObject& object, const std::string& marker, bool show) {
     if (object.name().find(marker) != std::string::npos) object.setVisible(show);
     if (!object.isContainer()) return;
-    for (const auto& child : static_cast<rt::Sprite&>(object).children()) showTree(*child, marker, show);
+    for (const auto& child : static_cast<rt::Sprite&>(object).children())
+        showTree(*child, marker, show);
 }
 
 } // namespace
@@ -50,7 +55,7 @@ Language& Language::shared() {
 
 const std::vector<std::pair<std::string, std::string>>& Language::names() {
     static const std::vector<std::pair<std::string, std::string>> table = {
-        {"en", "English"}, {"hr", "Croatian"}, {"fr", "French"}, {"de", "German"},   {"pt", "Portuguese"},
+        {"en", "English"}, {"hr", "Croatian"}, {"fr", "French"},   {"de", "German"}, {"pt", "Portuguese"},
         {"ru", "Russian"}, {"es", "Spanish"},  {"ja", "Japanese"}, {"ko", "Korean"}, {"zh", "Chinese"},
     };
     return table;
@@ -71,7 +76,8 @@ std::string Language::queryCurrentLanguageCode() {
         code = std::string(value).substr(0, std::string_view(value).find(':'));
         if (!code.empty()) break;
     }
-    for (char& c : code) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : code)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return code.substr(0, 2);
 }
 
@@ -103,7 +109,8 @@ std::vector<std::string> Language::getLineCombinations(const std::string& line) 
     std::size_t count = 1;
     for (;;) {
         const std::size_t brace = s.find_first_of("{}", start);
-        const std::string_view piece = s.substr(start, brace == std::string_view::npos ? s.npos : brace - start);
+        const std::string_view piece =
+            s.substr(start, brace == std::string_view::npos ? s.npos : brace - start);
         if (afterOpen) {
             auto alternatives = splitAt(piece, '|');
             if (alternatives.size() > MAX_LINE_COMBINATIONS / count) {
@@ -124,7 +131,8 @@ std::vector<std::string> Language::getLineCombinations(const std::string& line) 
     std::size_t bytes = 0;
     for (const auto& alternatives : groups) {
         std::size_t length = 0;
-        for (const auto& alternative : alternatives) length += alternative.size();
+        for (const auto& alternative : alternatives)
+            length += alternative.size();
         bytes += count / alternatives.size() * length;
     }
     if (bytes > MAX_LINE_COMBINATION_BYTES) {
@@ -136,7 +144,8 @@ std::vector<std::string> Language::getLineCombinations(const std::string& line) 
     list.reserve(count);
     for (const auto& alternatives : groups) {
         if (alternatives.size() == 1) {
-            for (auto& entry : list) entry.append(alternatives[0]);
+            for (auto& entry : list)
+                entry.append(alternatives[0]);
             continue;
         }
         std::vector<std::string> next;
@@ -154,14 +163,17 @@ std::vector<std::string> Language::getLineCombinations(const std::string& line) 
 }
 
 void Language::loadLanguage(const std::string& name, const std::string& path) {
-    if (auto data = FileUtility::readTextFromFile(path)) addLanguage(name, *data);
-    else rt::Trace::warning("language", "cannot read ", path);
+    if (auto data = FileUtility::readTextFromFile(path))
+        addLanguage(name, *data);
+    else
+        rt::Trace::warning("language", "cannot read ", path);
 }
 
 void Language::addLanguage(const std::string& name, const std::string& data) {
     std::map<std::string, std::string> table;
     for (const auto& [key, value] : parseSimpleYAML(data))
-        for (auto& line : getLineCombinations(key)) table.insert_or_assign(std::move(line), value);
+        for (auto& line : getLineCombinations(key))
+            table.insert_or_assign(std::move(line), value);
     _languageData.insert_or_assign(name, std::move(table));
 }
 

@@ -13,7 +13,7 @@ namespace velmora {
 
 // The active language's texts, and the line-file reader shared with the configuration files.
 class Language {
-public:
+  public:
     // A line key that would stand for more keys than this is skipped.
     static constexpr std::size_t MAX_LINE_COMBINATIONS = 4096;
     // ... or whose keys would together be longer than this.
@@ -51,7 +51,7 @@ public:
     // Forgets every table and the active language (tests).
     void reset();
 
-private:
+  private:
     Language() = default;
     void showParts(const std::string& language, bool show);
 

@@ -33,7 +33,9 @@ const rt::TexturePtr& menuBackground() {
     return texture;
 }
 
-rt::KeyboardEvent* keyEvent(rt::Event& event) { return dynamic_cast<rt::KeyboardEvent*>(&event); }
+rt::KeyboardEvent* keyEvent(rt::Event& event) {
+    return dynamic_cast<rt::KeyboardEvent*>(&event);
+}
 
 } // namespace
 
@@ -54,7 +56,8 @@ Menu::Menu() {
     });
     auto backdrop = std::make_shared<rt::Bitmap>(menuBackground(), true);
     // The backdrop runs past both sides of the menu canvas, for wide screens.
-    if (menuBackground()) backdrop->setX(-(menuBackground()->width() - Configuration::contentWidthNoInventory) / 2.0);
+    if (menuBackground())
+        backdrop->setX(-(menuBackground()->width() - Configuration::contentWidthNoInventory) / 2.0);
     _viewMenu->addChild(backdrop);
     addChild(_viewMenu);
 
@@ -66,26 +69,32 @@ Menu::Menu() {
     addChild(_adsOverlay);
 }
 
-Menu::~Menu() { onRemoval(); }
+Menu::~Menu() {
+    onRemoval();
+}
 
 void Menu::onArrival() {
     auto* stage = _viewMenu->stage();
     if (!stage) return;
     onRemoval();
     _stage = stage->weak_from_this();
-    _stageListeners.push_back(stage->addEventListener(rt::events::KEY_DOWN, [this](rt::Event& e) { onBackKey(e); }));
-    _stageListeners.push_back(stage->addEventListener(rt::events::RESIZE, [this](rt::Event&) { syncLayout(); }));
+    _stageListeners.push_back(
+        stage->addEventListener(rt::events::KEY_DOWN, [this](rt::Event& e) { onBackKey(e); }));
+    _stageListeners.push_back(
+        stage->addEventListener(rt::events::RESIZE, [this](rt::Event&) { syncLayout(); }));
     if (!_started) {
         _started = true;
         startUp();
     }
-    _stageListeners.push_back(stage->addEventListener(rt::events::KEY_DOWN, [this](rt::Event& e) { onDeleteKey(e); }));
+    _stageListeners.push_back(
+        stage->addEventListener(rt::events::KEY_DOWN, [this](rt::Event& e) { onDeleteKey(e); }));
     syncLayout();
 }
 
 void Menu::onRemoval() {
     if (auto stage = _stage.lock())
-        for (auto id : _stageListeners) stage->removeEventListener(id);
+        for (auto id : _stageListeners)
+            stage->removeEventListener(id);
     _stageListeners.clear();
     _stage.reset();
 }
@@ -132,7 +141,8 @@ void Menu::loadMenuPackage() {
         rt::Trace::warning("menu", "The menu package cannot be loaded: ", error.what());
         _package.reset();
     }
-    rt::Timers::setTimeout(0, [this] { showCover(); }, _scope.id());
+    rt::Timers::setTimeout(
+        0, [this] { showCover(); }, _scope.id());
 }
 
 void Menu::showCover() {
@@ -170,7 +180,8 @@ void Menu::syncLayout(bool refreshValues) {
         Configuration::screenWidth = static_cast<int>(stage->stageWidth());
         Configuration::screenHeight = static_cast<int>(stage->stageHeight());
     }
-    if (Configuration::screenWidth <= 0 || Configuration::screenHeight - Skin::calculateAdsSize() <= 0) return;
+    if (Configuration::screenWidth <= 0 || Configuration::screenHeight - Skin::calculateAdsSize() <= 0)
+        return;
 
     if (currentRoom)
         if (auto room = currentRoom(); room && room->skin()) room->skin()->refresh();
@@ -218,7 +229,8 @@ std::shared_ptr<Actor> Menu::showActor(const std::string& text) {
     auto synchronise = [weak, dressing] {
         auto a = weak.lock();
         if (!a || !a->parent()) return;
-        if (Configuration::screenWidth == dressing->lastWidth && Configuration::screenHeight == dressing->lastHeight)
+        if (Configuration::screenWidth == dressing->lastWidth &&
+            Configuration::screenHeight == dressing->lastHeight)
             return;
         dressing->lastWidth = Configuration::screenWidth;
         dressing->lastHeight = Configuration::screenHeight;
@@ -227,7 +239,8 @@ std::shared_ptr<Actor> Menu::showActor(const std::string& text) {
         const double w = Configuration::screenWidth;
         const double h = Configuration::screenHeight - Skin::calculateAdsSize();
         const double s = std::min(w / Configuration::gameWidth, h / Configuration::gameHeight);
-        const rt::Point corner = a->parent()->globalToLocal({w, static_cast<double>(Configuration::screenHeight)});
+        const rt::Point corner =
+            a->parent()->globalToLocal({w, static_cast<double>(Configuration::screenHeight)});
         a->setX(corner.x - Configuration::actorWidth);
         a->setY(corner.y - Configuration::actorHeight - (s > 0 ? Skin::calculateAdsSize() / s : 0));
     };
@@ -239,7 +252,8 @@ std::shared_ptr<Actor> Menu::showActor(const std::string& text) {
         dressing->lastWidth = dressing->lastHeight = -1;
         synchronise();
         if (!dressing->frame)
-            dressing->frame = rt::App::instance().onEnterFrame([synchronise](double, double) { synchronise(); }, 0);
+            dressing->frame =
+                rt::App::instance().onEnterFrame([synchronise](double, double) { synchronise(); }, 0);
     });
     actor->addEventListener(rt::events::REMOVED_FROM_STAGE, [weak, dressing](rt::Event& e) {
         auto a = weak.lock();

@@ -16,7 +16,7 @@ class Room;
 // The root view: the game, menu and overlay layers and the ad-strip quad, the layout for any
 // screen size, the menu package, the music, and the Back and Delete keys.
 class Menu : public rt::Sprite {
-public:
+  public:
     // The menu layer's design frame is cut by this much at its limiting edges.
     static constexpr double LAYOUT_SCALE_FACTOR = 1.002;
     static constexpr const char* MENU_PACKAGE_SWF = "Menu/Menu";
@@ -52,7 +52,7 @@ public:
     };
     static Layout computeLayout(double screenWidth, double screenHeight);
 
-private:
+  private:
     void onArrival();
     void onRemoval();
     void startUp();

@@ -26,7 +26,9 @@ ViewManager::ViewManager(Menu& menu) : _menu(&menu) {}
 
 ViewManager::~ViewManager() = default;
 
-std::shared_ptr<rt::Sprite> ViewManager::view() const { return _view.lock(); }
+std::shared_ptr<rt::Sprite> ViewManager::view() const {
+    return _view.lock();
+}
 
 void ViewManager::setView(const std::shared_ptr<rt::Sprite>& view) {
     _viewStrong = view;
@@ -43,13 +45,17 @@ void ViewManager::setView(const std::shared_ptr<rt::Sprite>& view) {
     });
 }
 
-void ViewManager::removeAllViews() { _menu->removeAllViews(); }
+void ViewManager::removeAllViews() {
+    _menu->removeAllViews();
+}
 
 void ViewManager::addToMenuLayer(Menu& menu, const rt::DisplayObjectPtr& view) {
     if (view) menu.viewMenu()->addChild(view);
 }
 
-void ViewManager::addNewViewMenu(const rt::DisplayObjectPtr& view) { addToMenuLayer(*_menu, view); }
+void ViewManager::addNewViewMenu(const rt::DisplayObjectPtr& view) {
+    addToMenuLayer(*_menu, view);
+}
 
 void ViewManager::addNewViewGame(const rt::DisplayObjectPtr& view) {
     if (view) _menu->viewGame()->addChild(view);
@@ -82,7 +88,8 @@ void ViewManager::registerLinkButton(const std::shared_ptr<rt::DisplayObject>& b
 
 ViewManager::Action ViewManager::actionMultiple(std::vector<Action> actions) {
     return [actions = std::move(actions)] {
-        for (const auto& a : actions) Utility::execute(a);
+        for (const auto& a : actions)
+            Utility::execute(a);
     };
 }
 
@@ -120,8 +127,8 @@ void ViewManager::catchTaps(const std::shared_ptr<rt::DisplayObject>& view) {
     s->graphics().beginFill(0x000000, 0);
     s->graphics().drawRect(-4000, -4000, 9136, 8720);
     auto stop = [](rt::Event& e) { e.stopPropagation(); };
-    for (const char* type : {rt::events::MOUSE_DOWN, rt::events::MOUSE_UP, rt::events::MOUSE_OVER,
-                             rt::events::MOUSE_OUT})
+    for (const char* type :
+         {rt::events::MOUSE_DOWN, rt::events::MOUSE_UP, rt::events::MOUSE_OVER, rt::events::MOUSE_OUT})
         s->addEventListener(type, stop);
 }
 

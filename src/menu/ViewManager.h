@@ -17,7 +17,7 @@ class Menu;
 // A screen lives as long as its view once the view has been added somewhere; until then the
 // screen itself keeps the view.
 class ViewManager : public rt::EventDispatcher, public std::enable_shared_from_this<ViewManager> {
-public:
+  public:
     using Action = std::function<void()>;
 
     static constexpr const char* BUTTON_ANIMATION_DEFAULT = "default";
@@ -41,8 +41,7 @@ public:
 
     // A new screen of ViewClass with the root view and at most one further argument, its view on
     // top of the menu layer, each time the action runs.
-    template <class ViewClass, class... Args>
-    Action actionAddNewViewMenu(Args... args) {
+    template <class ViewClass, class... Args> Action actionAddNewViewMenu(Args... args) {
         Menu* m = _menu;
         return [m, args...]() {
             if constexpr (sizeof...(Args) >= 2) {
@@ -54,7 +53,7 @@ public:
         };
     }
 
-protected:
+  protected:
     void setView(const std::shared_ptr<rt::Sprite>& view);
     void removeMyView();
     Action actionOpenLink(const std::string& url);
@@ -73,7 +72,7 @@ protected:
 
     Menu* _menu;
 
-private:
+  private:
     std::shared_ptr<rt::Sprite> _viewStrong;
     std::weak_ptr<rt::Sprite> _view;
 };

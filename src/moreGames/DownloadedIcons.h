@@ -8,7 +8,7 @@ namespace velmora {
 
 // A newer catalogue and the images of its games, gathered before anything is written.
 class DownloadedIcons {
-public:
+  public:
     DownloadedIcons() = default;
     explicit DownloadedIcons(std::string xml);
 

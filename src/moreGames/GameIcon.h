@@ -11,7 +11,7 @@ namespace velmora {
 // One game of the cross-promotion catalogue as the screens show it. The defaults make a complete
 // placeholder: a white square that opens "#".
 class GameIcon {
-public:
+  public:
     using Ptr = std::shared_ptr<GameIcon>;
     using Callback = std::function<void(Ptr)>;
     using ListCallback = std::function<void(std::vector<Ptr>)>;

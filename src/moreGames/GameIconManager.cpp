@@ -87,7 +87,8 @@ void loadInForce(pugi::xml_document& doc) {
         doc.reset();
     }
     auto bytes = rt::Files::readBytes(GameIconManager::preinstalledCataloguePath());
-    if (!bytes || bytes->size() > GameIconManager::MAX_CATALOGUE_BYTES || !parse(doc, bytes->data(), bytes->size()))
+    if (!bytes || bytes->size() > GameIconManager::MAX_CATALOGUE_BYTES ||
+        !parse(doc, bytes->data(), bytes->size()))
         doc.reset();
 }
 
@@ -160,7 +161,8 @@ void GameIconManager::reset() {
 bool GameIconManager::isPlainName(const std::string& id) {
     if (id.empty() || id.size() > MAX_ID_LENGTH) return false;
     for (char c : id) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                        c == '-' || c == '_';
         if (!ok) return false;
     }
     return true;
@@ -182,7 +184,9 @@ std::optional<std::string> GameIconManager::resolveLink(const std::string& base,
 std::string GameIconManager::downloadDirectory() {
     return rt::Files::storageDirectory() + "/" + ICONS_DOWNLOAD_DIRECTORY_NAME;
 }
-std::string GameIconManager::downloadedCataloguePath() { return downloadDirectory() + "/" + _fileName; }
+std::string GameIconManager::downloadedCataloguePath() {
+    return downloadDirectory() + "/" + _fileName;
+}
 std::string GameIconManager::preinstalledCataloguePath() {
     return Platform::resolvePath(std::string(ICONS_DIRECTORY_NAME) + "/" + _fileName);
 }
@@ -194,7 +198,9 @@ GameIconManager::GameData GameIconManager::gameData(const std::string& id) const
     const pugi::xml_node root = doc.document_element();
     const pugi::xml_node game = findGame(root, id);
     if (Platform::platform() != Platform::TEST)
-        data.link = Platform::platform().empty() ? "" : game.child(Platform::platform().c_str()).attribute("link").value();
+        data.link = Platform::platform().empty()
+                        ? ""
+                        : game.child(Platform::platform().c_str()).attribute("link").value();
     if (apiVersionOf(root) >= 2) data.titleText = game.child("Title").attribute("text").value();
     if (!game) return data;
     if (!isPlainName(id)) {
@@ -205,9 +211,11 @@ GameIconManager::GameData GameIconManager::gameData(const std::string& id) const
     const std::string cached = downloadDirectory() + "/" + id + "/";
     const std::string preinstalled = std::string(ICONS_DIRECTORY_NAME) + "/" + id + "/";
     data.iconFile = existingFile(cached + ICON_FILE_NAME);
-    if (data.iconFile.empty()) data.iconFile = existingFile(Platform::resolvePath(preinstalled + ICON_FILE_NAME));
+    if (data.iconFile.empty())
+        data.iconFile = existingFile(Platform::resolvePath(preinstalled + ICON_FILE_NAME));
     data.titleFile = existingFile(cached + TITLE_FILE_NAME);
-    if (data.titleFile.empty()) data.titleFile = existingFile(Platform::resolvePath(preinstalled + TITLE_FILE_NAME));
+    if (data.titleFile.empty())
+        data.titleFile = existingFile(Platform::resolvePath(preinstalled + TITLE_FILE_NAME));
     return data;
 }
 
@@ -241,9 +249,9 @@ void GameIconManager::decodeStoredImage(const std::string& file, int placeholder
             if (!bytes || bytes->size() > MAX_IMAGE_BYTES) {
                 rt::Trace::warning("catalogue", "Cannot read ", file, "; the placeholder is shown.");
             } else if (auto header = iconHeader(*bytes); !header) {
-                rt::Trace::warning(
-                    "catalogue", file,
-                    " is no PNG or JPEG image of at most 2048 x 2048 pixels; it is removed and the placeholder is shown.");
+                rt::Trace::warning("catalogue", file,
+                                   " is no PNG or JPEG image of at most 2048 x 2048 pixels; it is removed "
+                                   "and the placeholder is shown.");
                 std::error_code ec;
                 fs::remove(file, ec);
             } else {
@@ -256,8 +264,10 @@ void GameIconManager::decodeStoredImage(const std::string& file, int placeholder
                     fs::remove(file, ec);
                 }
             }
-            auto bitmap = image.empty() ? placeholder(placeholderWidth, placeholderHeight)
-                                        : std::make_shared<rt::Bitmap>(std::make_shared<rt::Texture>(std::move(image)), true);
+            auto bitmap =
+                image.empty()
+                    ? placeholder(placeholderWidth, placeholderHeight)
+                    : std::make_shared<rt::Bitmap>(std::make_shared<rt::Texture>(std::move(image)), true);
             if (onComplete) onComplete(std::move(bitmap));
         },
         0);
@@ -311,7 +321,8 @@ void GameIconManager::onCatalogue(const std::shared_ptr<Run>& run, const rt::Htt
     if (!parse(run->fresh, response.body.data(), response.body.size(), &why))
         return fail("Downloaded " + _fileName + " is not well-formed XML: " + why);
     const pugi::xml_node root = run->fresh.document_element();
-    for (pugi::xml_node g : root.child("Games").children("Game")) run->games.push_back(g);
+    for (pugi::xml_node g : root.child("Games").children("Game"))
+        run->games.push_back(g);
     if (run->games.size() > MAX_GAMES)
         return fail("Downloaded " + _fileName + " lists more than " + std::to_string(MAX_GAMES) + " games.");
     run->apiVersion = apiVersionOf(root);
@@ -356,7 +367,8 @@ void GameIconManager::downloadNext(const std::shared_ptr<Run>& run) {
                 if (!run || run != _run) return;
                 if (!response.ok) return fail(response.error);
                 if (!iconHeader(response.body))
-                    return fail("Image at " + address + " is no PNG or JPEG image of at most 2048 x 2048 pixels.");
+                    return fail("Image at " + address +
+                                " is no PNG or JPEG image of at most 2048 x 2048 pixels.");
                 rt::Trace::info("catalogue", "Downloaded ", address, ".");
                 then(run, response.body);
             },
@@ -407,11 +419,16 @@ void GameIconManager::removeOldCache() {
             const fs::file_status st = fs::symlink_status(dir, ec);
             if (!fs::exists(st)) continue;
             // A link is removed as a link: nothing outside the cache is touched.
-            if (fs::is_symlink(st)) fs::remove(dir, ec);
-            else if (fs::is_directory(st)) fs::remove_all(dir, ec);
-            else continue;
-            if (ec) rt::Trace::warning("catalogue", "Cannot remove ", dir.string(), ": ", ec.message());
-            else rt::Trace::info("catalogue", "Removed contents of ", id, " directory.");
+            if (fs::is_symlink(st))
+                fs::remove(dir, ec);
+            else if (fs::is_directory(st))
+                fs::remove_all(dir, ec);
+            else
+                continue;
+            if (ec)
+                rt::Trace::warning("catalogue", "Cannot remove ", dir.string(), ": ", ec.message());
+            else
+                rt::Trace::info("catalogue", "Removed contents of ", id, " directory.");
         }
     }
     fs::remove(catalogue, ec);
@@ -429,7 +446,8 @@ bool GameIconManager::saveNewCache(const DownloadedIcons& icons) {
         std::error_code ec;
         const fs::file_status st = fs::symlink_status(dir, ec);
         if (fs::exists(st) && (fs::is_symlink(st) || !fs::is_directory(st))) fs::remove(dir, ec);
-        if (!rt::Files::createDirectories(dir.string()) || !rt::Files::writeBytes((dir / name).string(), bytes)) {
+        if (!rt::Files::createDirectories(dir.string()) ||
+            !rt::Files::writeBytes((dir / name).string(), bytes)) {
             rt::Trace::warning("catalogue", "Cannot save ", id, "/", name, "; the catalogue is not stored.");
             return false;
         }
@@ -460,15 +478,14 @@ void GameIconManager::getGameIcon(const std::string& id, GameIcon::Callback onCo
         Utility::execute(onComplete, entry);
         return;
     }
-    decodeStoredImage(
-        data.iconFile, ICON_SIZE_LARGE, ICON_SIZE_LARGE,
-        [entry, onComplete = std::move(onComplete)](std::shared_ptr<rt::Bitmap> bitmap) {
-            if (bitmap) {
-                bitmap->setSmoothing(true);
-                entry->icon = std::move(bitmap);
-            }
-            Utility::execute(onComplete, entry);
-        });
+    decodeStoredImage(data.iconFile, ICON_SIZE_LARGE, ICON_SIZE_LARGE,
+                      [entry, onComplete = std::move(onComplete)](std::shared_ptr<rt::Bitmap> bitmap) {
+                          if (bitmap) {
+                              bitmap->setSmoothing(true);
+                              entry->icon = std::move(bitmap);
+                          }
+                          Utility::execute(onComplete, entry);
+                      });
 }
 
 void GameIconManager::getMoreGamesIcons(GameIcon::ListCallback callback, int quantity) const {
@@ -498,15 +515,14 @@ void GameIconManager::getFeaturedGameIcon(GameIcon::Callback callback) const {
             Utility::execute(callback, entry);
             return;
         }
-        decodeStoredImage(
-            data.titleFile, TITLE_WIDTH, TITLE_HEIGHT,
-            [entry, callback](std::shared_ptr<rt::Bitmap> bitmap) {
-                if (bitmap) {
-                    bitmap->setSmoothing(true);
-                    entry->title = std::move(bitmap);
-                }
-                Utility::execute(callback, entry);
-            });
+        decodeStoredImage(data.titleFile, TITLE_WIDTH, TITLE_HEIGHT,
+                          [entry, callback](std::shared_ptr<rt::Bitmap> bitmap) {
+                              if (bitmap) {
+                                  bitmap->setSmoothing(true);
+                                  entry->title = std::move(bitmap);
+                              }
+                              Utility::execute(callback, entry);
+                          });
     });
 }
 

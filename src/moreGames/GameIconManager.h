@@ -17,7 +17,7 @@ namespace velmora {
 // The cross-promotion catalogue: the preinstalled copy in the asset directory, the downloaded copy
 // and its images in the storage directory, and the download of a newer one ("sync" when stored).
 class GameIconManager : public rt::EventDispatcher {
-public:
+  public:
     static constexpr const char* ICONS_DOWNLOAD_DIRECTORY_NAME = "IconsForOtherGames";
     static constexpr const char* ICONS_DIRECTORY_NAME = "IconsForOtherGames";
     static constexpr const char* ICON_FILE_NAME = "Icon.jpg";
@@ -91,7 +91,7 @@ public:
     // Forgets init and drops a running synchronisation (tests).
     void reset();
 
-private:
+  private:
     struct Run;
 
     GameIconManager() = default;

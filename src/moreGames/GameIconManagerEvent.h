@@ -7,14 +7,14 @@ namespace velmora {
 
 // Dispatched on the manager once a newer catalogue and all its images are stored.
 class GameIconManagerEvent : public rt::Event {
-public:
+  public:
     static constexpr const char* SYNC = "sync";
 
     explicit GameIconManagerEvent(std::string type, bool bubbles = false, bool cancelable = false);
 
     bool cancelable() const { return _cancelable; }
 
-private:
+  private:
     bool _cancelable;
 };
 

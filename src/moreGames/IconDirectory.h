@@ -8,7 +8,7 @@ namespace velmora {
 
 // The images of one game, downloaded and not yet stored.
 class IconDirectory {
-public:
+  public:
     IconDirectory() = default;
     IconDirectory(std::string directoryName, std::vector<std::uint8_t> icon);
 

@@ -155,6 +155,8 @@ void App::setActive(bool active) {
     _stage->dispatchEvent(e);
 }
 
-void App::resize(double w, double h) { _stage->resize(w, h); }
+void App::resize(double w, double h) {
+    _stage->resize(w, h);
+}
 
 } // namespace velmora::rt

@@ -14,7 +14,7 @@ DisplayObject* hitTest(DisplayObject* root, Point global);
 
 // The one-thread frame loop: input, timers due, tweens, per-frame listeners, render.
 class App {
-public:
+  public:
     static App& instance();
 
     Stage& stage() { return *_stage; }
@@ -50,7 +50,7 @@ public:
     // Fresh stage and no listeners, timers or tweens (tests).
     void reset();
 
-private:
+  private:
     App();
     void dispatchMouse(DisplayObject* target, const char* type, double x, double y);
 

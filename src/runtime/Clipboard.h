@@ -5,7 +5,7 @@ namespace velmora::rt {
 
 // The system clipboard; without a video subsystem the text is kept in the process.
 class Clipboard {
-public:
+  public:
     static void setText(const std::string& text);
     static std::string getText();
 };

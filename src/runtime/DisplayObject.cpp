@@ -15,10 +15,14 @@ BlendMode blendModeFromName(const std::string& name) {
 
 const char* blendModeName(BlendMode mode) {
     switch (mode) {
-    case BlendMode::Add: return "add";
-    case BlendMode::Multiply: return "multiply";
-    case BlendMode::Layer: return "layer";
-    default: return "normal";
+    case BlendMode::Add:
+        return "add";
+    case BlendMode::Multiply:
+        return "multiply";
+    case BlendMode::Layer:
+        return "layer";
+    default:
+        return "normal";
     }
 }
 
@@ -41,8 +45,10 @@ Rect Graphics::bounds() const {
         if (s.points.empty()) continue;
         double l = s.points[0].x, t = s.points[0].y, rr = l, b = t;
         for (auto& p : s.points) {
-            l = std::min(l, p.x); t = std::min(t, p.y);
-            rr = std::max(rr, p.x); b = std::max(b, p.y);
+            l = std::min(l, p.x);
+            t = std::min(t, p.y);
+            rr = std::max(rr, p.x);
+            b = std::max(b, p.y);
         }
         r = r.united({l, t, rr - l, b - t});
     }
@@ -54,7 +60,8 @@ static bool polygonContains(const std::vector<Point>& pts, Point p) {
     for (std::size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
         const Point& a = pts[i];
         const Point& b = pts[j];
-        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+            inside = !inside;
     }
     return inside;
 }
@@ -72,37 +79,60 @@ DisplayObject::~DisplayObject() = default;
 
 DisplayObject* DisplayObject::root() {
     DisplayObject* r = this;
-    while (r->_parent) r = r->_parent;
+    while (r->_parent)
+        r = r->_parent;
     return r;
 }
 
 bool DisplayObject::getProperty(const std::string& n, double& out) const {
-    if (n == "x") out = _x;
-    else if (n == "y") out = _y;
-    else if (n == "alpha") out = _alpha;
-    else if (n == "scaleX") out = _scaleX;
-    else if (n == "scaleY") out = _scaleY;
-    else if (n == "rotation") out = rotation();
-    else if (n == "pivotX") out = _pivotX;
-    else if (n == "pivotY") out = _pivotY;
-    else if (n == "width") out = width();
-    else if (n == "height") out = height();
-    else return false;
+    if (n == "x")
+        out = _x;
+    else if (n == "y")
+        out = _y;
+    else if (n == "alpha")
+        out = _alpha;
+    else if (n == "scaleX")
+        out = _scaleX;
+    else if (n == "scaleY")
+        out = _scaleY;
+    else if (n == "rotation")
+        out = rotation();
+    else if (n == "pivotX")
+        out = _pivotX;
+    else if (n == "pivotY")
+        out = _pivotY;
+    else if (n == "width")
+        out = width();
+    else if (n == "height")
+        out = height();
+    else
+        return false;
     return true;
 }
 
 bool DisplayObject::setProperty(const std::string& n, double v) {
-    if (n == "x") _x = v;
-    else if (n == "y") _y = v;
-    else if (n == "alpha") _alpha = v;
-    else if (n == "scaleX") _scaleX = v;
-    else if (n == "scaleY") _scaleY = v;
-    else if (n == "rotation") setRotation(v);
-    else if (n == "pivotX") _pivotX = v;
-    else if (n == "pivotY") _pivotY = v;
-    else if (n == "width") setWidth(v);
-    else if (n == "height") setHeight(v);
-    else return false;
+    if (n == "x")
+        _x = v;
+    else if (n == "y")
+        _y = v;
+    else if (n == "alpha")
+        _alpha = v;
+    else if (n == "scaleX")
+        _scaleX = v;
+    else if (n == "scaleY")
+        _scaleY = v;
+    else if (n == "rotation")
+        setRotation(v);
+    else if (n == "pivotX")
+        _pivotX = v;
+    else if (n == "pivotY")
+        _pivotY = v;
+    else if (n == "width")
+        setWidth(v);
+    else if (n == "height")
+        setHeight(v);
+    else
+        return false;
     return true;
 }
 
@@ -134,7 +164,8 @@ Matrix DisplayObject::localMatrix() const {
 
 Matrix DisplayObject::concatenatedMatrix() const {
     Matrix m = localMatrix();
-    for (const DisplayObject* p = _parent; p; p = p->_parent) m = p->localMatrix() * m;
+    for (const DisplayObject* p = _parent; p; p = p->_parent)
+        m = p->localMatrix() * m;
     return m;
 }
 
@@ -201,10 +232,13 @@ void DisplayObject::setStageRecursive(Stage* stage) {
 // ---- Sprite
 
 Sprite::~Sprite() {
-    for (auto& c : _children) c->_parent = nullptr;
+    for (auto& c : _children)
+        c->_parent = nullptr;
 }
 
-DisplayObject* Sprite::addChild(const DisplayObjectPtr& child) { return addChildAt(child, numChildren()); }
+DisplayObject* Sprite::addChild(const DisplayObjectPtr& child) {
+    return addChildAt(child, numChildren());
+}
 
 DisplayObject* Sprite::addChildAt(const DisplayObjectPtr& child, int index) {
     if (!child || child.get() == this) return nullptr;
@@ -244,7 +278,8 @@ DisplayObjectPtr Sprite::removeChildAt(int index) {
 }
 
 void Sprite::removeChildren() {
-    while (!_children.empty()) removeChildAt(numChildren() - 1);
+    while (!_children.empty())
+        removeChildAt(numChildren() - 1);
 }
 
 DisplayObject* Sprite::getChildAt(int index) const {
@@ -325,7 +360,9 @@ Rect Bitmap::contentBounds() const {
     return {_textureOffset.x, _textureOffset.y, double(t->width()), double(t->height())};
 }
 
-bool Bitmap::containsLocal(Point local) const { return contentBounds().contains(local.x, local.y); }
+bool Bitmap::containsLocal(Point local) const {
+    return contentBounds().contains(local.x, local.y);
+}
 
 // ---- Stage
 

@@ -27,19 +27,25 @@ struct FillShape {
 };
 
 class Graphics {
-public:
-    void beginFill(std::uint32_t color, double alpha = 1) { _color = color; _alpha = alpha; }
+  public:
+    void beginFill(std::uint32_t color, double alpha = 1) {
+        _color = color;
+        _alpha = alpha;
+    }
     void endFill() {}
     void drawRect(double x, double y, double w, double h);
     void drawPolygon(const std::vector<Point>& points);
-    void clear() { _shapes.clear(); ++_version; }
+    void clear() {
+        _shapes.clear();
+        ++_version;
+    }
     const std::vector<FillShape>& shapes() const { return _shapes; }
     bool empty() const { return _shapes.empty(); }
     Rect bounds() const;
     bool contains(Point local) const;
     std::uint64_t version() const { return _version; }
 
-private:
+  private:
     std::vector<FillShape> _shapes;
     std::uint32_t _color = 0xFFFFFF;
     double _alpha = 1;
@@ -47,7 +53,7 @@ private:
 };
 
 class DisplayObject : public EventDispatcher, public std::enable_shared_from_this<DisplayObject> {
-public:
+  public:
     DisplayObject();
     ~DisplayObject() override;
 
@@ -65,7 +71,10 @@ public:
     void setY(double v) { _y = v; }
     double pivotX() const { return _pivotX; }
     double pivotY() const { return _pivotY; }
-    void setPivot(double px, double py) { _pivotX = px; _pivotY = py; }
+    void setPivot(double px, double py) {
+        _pivotX = px;
+        _pivotY = py;
+    }
     double scaleX() const { return _scaleX; }
     double scaleY() const { return _scaleY; }
     void setScaleX(double v) { _scaleX = v; }
@@ -115,7 +124,7 @@ public:
     virtual Rect contentBounds() const { return {}; }
     // Bounds in the coordinates of `space` (nullptr: global).
     Rect getBounds(const DisplayObject* space) const;
-    double width() const;  // in the parent's coordinates
+    double width() const; // in the parent's coordinates
     double height() const;
     // Scales so that the width or height in the parent's coordinates becomes v.
     void setWidth(double v);
@@ -129,7 +138,7 @@ public:
 
     virtual bool isContainer() const { return false; }
 
-protected:
+  protected:
     friend class Sprite;
     virtual void setStageRecursive(Stage* stage);
 
@@ -150,7 +159,7 @@ using DisplayObjectPtr = std::shared_ptr<DisplayObject>;
 
 // A container with its own vector drawing beneath its children.
 class Sprite : public DisplayObject {
-public:
+  public:
     Sprite() = default;
     ~Sprite() override;
 
@@ -178,10 +187,10 @@ public:
     bool containsLocal(Point local) const override;
     bool isContainer() const override { return true; }
 
-protected:
+  protected:
     void setStageRecursive(Stage* stage) override;
 
-private:
+  private:
     std::vector<DisplayObjectPtr> _children;
     bool _mouseChildren = true;
     Graphics _graphics;
@@ -191,9 +200,10 @@ using SpritePtr = std::shared_ptr<Sprite>;
 
 // Draws a shared texture at its own origin. No texture (or a disposed one): draws nothing, has no extent.
 class Bitmap : public DisplayObject {
-public:
+  public:
     Bitmap() = default;
-    explicit Bitmap(TexturePtr texture, bool smoothing = true) : _texture(std::move(texture)), _smoothing(smoothing) {}
+    explicit Bitmap(TexturePtr texture, bool smoothing = true)
+        : _texture(std::move(texture)), _smoothing(smoothing) {}
 
     virtual const TexturePtr& texture() const { return _texture; }
     void setTexture(TexturePtr t) { _texture = std::move(t); }
@@ -207,14 +217,14 @@ public:
     Rect contentBounds() const override;
     bool containsLocal(Point local) const override;
 
-protected:
+  protected:
     mutable TexturePtr _texture;
     bool _smoothing = true;
     Point _textureOffset;
 };
 
 class Stage : public Sprite {
-public:
+  public:
     Stage();
     ~Stage() override;
     double stageWidth() const { return _stageWidth; }
@@ -223,12 +233,11 @@ public:
     void resize(double w, double h);
     std::uint32_t color = 0x000000;
 
-private:
+  private:
     double _stageWidth = 0, _stageHeight = 0;
 };
 
-template <class T, class... Args>
-std::shared_ptr<T> make(Args&&... args) {
+template <class T, class... Args> std::shared_ptr<T> make(Args&&... args) {
     return std::make_shared<T>(std::forward<Args>(args)...);
 }
 

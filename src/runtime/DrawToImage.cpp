@@ -25,7 +25,8 @@ Image drawToImage(const DisplayObject& object, int width, int height, const Matr
     buildDrawList(object, matrix, list, opt);
     Image img = detail::platformRenderToImage(list, width, height);
     if (colorTransform && !colorTransform->isIdentity())
-        for (std::size_t i = 0; i < img.pixels.size(); i += 4) colorTransform->applyTo(img.pixels.data() + i);
+        for (std::size_t i = 0; i < img.pixels.size(); i += 4)
+            colorTransform->applyTo(img.pixels.data() + i);
     return img;
 }
 

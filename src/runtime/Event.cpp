@@ -34,7 +34,8 @@ void EventDispatcher::removeEventListeners(const std::string& type) {
 }
 
 void EventDispatcher::removeAllEventListeners() {
-    for (auto& e : _listeners) *e.fn = nullptr;
+    for (auto& e : _listeners)
+        *e.fn = nullptr;
     _listeners.clear();
 }
 

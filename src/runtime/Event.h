@@ -10,7 +10,7 @@ namespace velmora::rt {
 class EventDispatcher;
 
 class Event {
-public:
+  public:
     explicit Event(std::string type, bool bubbles = false) : _type(std::move(type)), _bubbles(bubbles) {}
     virtual ~Event() = default;
 
@@ -21,7 +21,7 @@ public:
     void stopPropagation() { _stopped = true; }
     bool propagationStopped() const { return _stopped; }
 
-private:
+  private:
     friend class EventDispatcher;
     friend class DisplayObject;
     std::string _type;
@@ -51,7 +51,7 @@ inline constexpr const char* ENTER_FRAME = "enterFrame";
 } // namespace events
 
 class MouseEvent : public Event {
-public:
+  public:
     MouseEvent(std::string type, double stageX, double stageY, bool bubbles = true)
         : Event(std::move(type), bubbles), stageX(stageX), stageY(stageY) {}
     double stageX, stageY;
@@ -59,13 +59,13 @@ public:
 
 // Key codes the game reacts to; others pass through as SDL keycodes.
 namespace keys {
-inline constexpr int BACK = 0x1B;   // Escape on the desktop
+inline constexpr int BACK = 0x1B; // Escape on the desktop
 inline constexpr int DELETE = 0x7F;
 inline constexpr int END = 0x4000004D;
 } // namespace keys
 
 class KeyboardEvent : public Event {
-public:
+  public:
     KeyboardEvent(std::string type, int keyCode) : Event(std::move(type)), keyCode(keyCode) {}
     int keyCode;
 };
@@ -75,7 +75,7 @@ using ListenerId = std::uint64_t;
 // Listeners run in the order they were added. The list is copied when a dispatch starts,
 // so a listener added during a dispatch first hears the next one, and one removed is skipped.
 class EventDispatcher {
-public:
+  public:
     using Listener = std::function<void(Event&)>;
     EventDispatcher() = default;
     EventDispatcher(const EventDispatcher&) = delete;
@@ -91,10 +91,10 @@ public:
     // Runs this object's listeners only (no bubbling); the display tree adds bubbling.
     virtual void dispatchEvent(Event& event);
 
-protected:
+  protected:
     void invokeListeners(Event& event);
 
-private:
+  private:
     struct Entry {
         ListenerId id;
         std::string type;

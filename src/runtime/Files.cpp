@@ -21,8 +21,7 @@ namespace velmora::rt {
 
 namespace {
 
-template <typename Container>
-std::optional<Container> readAll(const std::string& path) {
+template <typename Container> std::optional<Container> readAll(const std::string& path) {
     std::error_code ec;
     if (path.empty() || !fs::is_regular_file(path, ec)) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
@@ -57,7 +56,8 @@ bool atomicWrite(const std::string& path, const std::uint8_t* data, std::size_t 
     const fs::path target(path);
     fs::path dir = target.parent_path();
     if (dir.empty()) dir = ".";
-    std::string tmpl = (dir / (std::string(".").append(target.filename().string()).append(".tmp-XXXXXX"))).string();
+    std::string tmpl =
+        (dir / (std::string(".").append(target.filename().string()).append(".tmp-XXXXXX"))).string();
     const int fd = ::mkstemp(tmpl.data());
     if (fd < 0) {
         Trace::error("files", "cannot write ", path, ": ", std::strerror(errno));
@@ -116,7 +116,9 @@ std::string Files::storageDirectory() {
     return dir.string();
 }
 
-std::optional<std::string> Files::readText(const std::string& path) { return readAll<std::string>(path); }
+std::optional<std::string> Files::readText(const std::string& path) {
+    return readAll<std::string>(path);
+}
 
 std::optional<std::vector<std::uint8_t>> Files::readBytes(const std::string& path) {
     return readAll<std::vector<std::uint8_t>>(path);
@@ -149,7 +151,8 @@ std::vector<std::string> Files::listDirectory(const std::string& path) {
     std::vector<std::string> names;
     std::error_code ec;
     fs::directory_iterator it(path, ec), end;
-    for (; !ec && it != end; it.increment(ec)) names.push_back(it->path().filename().string());
+    for (; !ec && it != end; it.increment(ec))
+        names.push_back(it->path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }

@@ -10,7 +10,7 @@ namespace velmora::rt {
 
 // The file system as the game sees it. Paths are plain UTF-8 strings.
 class Files {
-public:
+  public:
     // The directory of the running executable.
     static std::string applicationDirectory();
     // $XDG_DATA_HOME/velm_escape, else ~/.local/share/velm_escape; created when missing.

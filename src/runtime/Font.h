@@ -20,7 +20,7 @@ struct GlyphCoverage {
 // One font file opened at one pixel size (em height) by the text backend: kerned, lightly hinted,
 // emboldened or slanted as its face asks.
 class Font {
-public:
+  public:
     virtual ~Font() = default;
 
     virtual bool hasGlyph(char32_t c) const = 0;

@@ -150,6 +150,8 @@ Font* FontResolver::font(const FontFace& face, int pixelSize) {
     return (_fonts[key] = std::move(f)).get();
 }
 
-void FontResolver::closeFonts() { _fonts.clear(); }
+void FontResolver::closeFonts() {
+    _fonts.clear();
+}
 
 } // namespace velmora::rt

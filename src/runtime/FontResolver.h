@@ -29,7 +29,7 @@ struct FontFace {
 // Family names to font files (through fontconfig) and opened fonts, both cached for the run.
 // One thread only, like the rest of the runtime.
 class FontResolver {
-public:
+  public:
     static FontResolver& shared();
 
     FontResolver() = default;
@@ -54,7 +54,7 @@ public:
     // Closes every opened font (the resolved paths stay cached).
     void closeFonts();
 
-private:
+  private:
     FontFace match(const std::string& family, bool bold, bool italic, bool& known);
     _FcConfig* config();
     const std::string& genericSansHead();

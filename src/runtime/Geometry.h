@@ -45,8 +45,8 @@ struct Matrix {
     Point apply(Point p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     // this * o: apply o first, then this.
     Matrix operator*(const Matrix& o) const {
-        return {a * o.a + c * o.b,      b * o.a + d * o.b,      a * o.c + c * o.d,
-                b * o.c + d * o.d,      a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+                b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     Matrix inverted() const {
         double det = a * d - b * c;
@@ -59,8 +59,10 @@ struct Matrix {
                       apply({r.right(), r.bottom()})};
         double l = p[0].x, t = p[0].y, rr = p[0].x, bb = p[0].y;
         for (auto& q : p) {
-            l = std::min(l, q.x); t = std::min(t, q.y);
-            rr = std::max(rr, q.x); bb = std::max(bb, q.y);
+            l = std::min(l, q.x);
+            t = std::min(t, q.y);
+            rr = std::max(rr, q.x);
+            bb = std::max(bb, q.y);
         }
         return {l, t, rr - l, bb - t};
     }
@@ -88,7 +90,8 @@ inline ColorMatrix ColorMatrix::operator*(const ColorMatrix& o) const {
     for (int i = 0; i < 4; ++i) {
         for (int j = 0; j < 5; ++j) {
             double v = 0;
-            for (int k = 0; k < 4; ++k) v += m[i * 5 + k] * o.m[k * 5 + j];
+            for (int k = 0; k < 4; ++k)
+                v += m[i * 5 + k] * o.m[k * 5 + j];
             if (j == 4) v += m[i * 5 + 4];
             r.m[i * 5 + j] = v;
         }

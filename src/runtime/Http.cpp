@@ -62,7 +62,8 @@ size_t onData(char* data, size_t size, size_t count, void* user) {
         r->tooLarge = true;
         return 0; // aborts the transfer
     }
-    r->body.insert(r->body.end(), reinterpret_cast<std::uint8_t*>(data), reinterpret_cast<std::uint8_t*>(data) + n);
+    r->body.insert(r->body.end(), reinterpret_cast<std::uint8_t*>(data),
+                   reinterpret_cast<std::uint8_t*>(data) + n);
     return n;
 }
 
@@ -111,7 +112,9 @@ void ensurePolling() {
     s.frameListener = App::instance().onEnterFrame([](double, double) { Http::poll(); }, 0);
 }
 
-bool ownerGone(const Request& r) { return r.owned && r.owner.expired(); }
+bool ownerGone(const Request& r) {
+    return r.owned && r.owner.expired();
+}
 
 } // namespace
 
@@ -135,8 +138,12 @@ std::optional<UrlParts> Http::parseUrl(const std::string& url, const std::string
             curl_free(value);
             return text;
         };
-        out = UrlParts{part(CURLUPART_URL),  part(CURLUPART_SCHEME), part(CURLUPART_USER),
-                       part(CURLUPART_HOST), part(CURLUPART_PORT, CURLU_DEFAULT_PORT), part(CURLUPART_PATH)};
+        out = UrlParts{part(CURLUPART_URL),
+                       part(CURLUPART_SCHEME),
+                       part(CURLUPART_USER),
+                       part(CURLUPART_HOST),
+                       part(CURLUPART_PORT, CURLU_DEFAULT_PORT),
+                       part(CURLUPART_PATH)};
     }
     curl_url_cleanup(u);
     return out;
@@ -183,7 +190,8 @@ void Http::cancel(HttpRequestId id) {
 
 void Http::cancelAll() {
     State& s = state();
-    for (auto& [id, r] : s.requests) stopTransfer(*r);
+    for (auto& [id, r] : s.requests)
+        stopTransfer(*r);
     s.requests.clear();
     s.refused.clear();
     s.delivering.clear();
@@ -222,7 +230,8 @@ void Http::poll() {
         response.url = r.url;
         curl_easy_getinfo(r.easy, CURLINFO_RESPONSE_CODE, &response.status);
         std::string redirect;
-        if (char* location = nullptr; curl_easy_getinfo(r.easy, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location)
+        if (char* location = nullptr;
+            curl_easy_getinfo(r.easy, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location)
             redirect = location;
         const std::string detail = r.errorBuffer[0] ? r.errorBuffer : curl_easy_strerror(code);
         stopTransfer(r);
@@ -239,12 +248,13 @@ void Http::poll() {
                 response.error = "Redirect from " + response.url + " to " + redirect + " not followed";
             }
         } else if (r.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
-            response.error = "Answer from " + response.url + " is larger than " + std::to_string(r.options.maxBytes) +
-                             " bytes";
+            response.error = "Answer from " + response.url + " is larger than " +
+                             std::to_string(r.options.maxBytes) + " bytes";
         } else if (code != CURLE_OK) {
             response.error = "Request for " + response.url + " failed: " + detail;
         } else if (response.status < 200 || response.status >= 300) {
-            response.error = "Request for " + response.url + " answered with status " + std::to_string(response.status);
+            response.error =
+                "Request for " + response.url + " answered with status " + std::to_string(response.status);
         } else {
             response.ok = true;
             response.body = std::move(r.body);
@@ -259,7 +269,8 @@ void Http::poll() {
     }
 
     // Callbacks last: they may start or cancel requests, also ones finished in this same poll.
-    for (auto& [r, response] : done) s.delivering.push_back(r->id);
+    for (auto& [r, response] : done)
+        s.delivering.push_back(r->id);
     for (auto& [r, response] : done) {
         const auto it = std::find(s.delivering.begin(), s.delivering.end(), r->id);
         if (it == s.delivering.end()) continue;

@@ -13,10 +13,10 @@ using HttpRequestId = std::uint64_t;
 
 struct HttpResponse {
     bool ok = false;
-    long status = 0;                 // 0 when no answer arrived
-    std::string url;                 // the address that answered (after redirects)
-    std::vector<std::uint8_t> body;  // empty on failure
-    std::string error;               // why it failed, for the trace
+    long status = 0;                // 0 when no answer arrived
+    std::string url;                // the address that answered (after redirects)
+    std::vector<std::uint8_t> body; // empty on failure
+    std::string error;              // why it failed, for the trace
 
     std::string text() const { return std::string(body.begin(), body.end()); }
 };
@@ -44,7 +44,7 @@ struct UrlParts {
 // HTTP GET on libcurl's multi handle, polled from the frame loop. Callbacks run on the loop's
 // thread, never inside get(). Only https with certificate checks; any non-2xx answer fails.
 class Http {
-public:
+  public:
     using Callback = std::function<void(const HttpResponse&)>;
 
     static HttpRequestId get(const std::string& url, const HttpOptions& options, Callback onDone);

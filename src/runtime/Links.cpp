@@ -24,9 +24,12 @@ bool startsWithNoCase(const std::string& s, const char* prefix) {
 
 bool Links::isAllowed(const std::string& url) {
     std::size_t rest = 0;
-    if (startsWithNoCase(url, "https://")) rest = 8;
-    else if (startsWithNoCase(url, "http://")) rest = 7;
-    else return false;
+    if (startsWithNoCase(url, "https://"))
+        rest = 8;
+    else if (startsWithNoCase(url, "http://"))
+        rest = 7;
+    else
+        return false;
     if (url.size() == rest) return false; // no host
     for (unsigned char c : url)
         if (c <= 0x20 || c == 0x7F) return false;
@@ -43,6 +46,8 @@ bool Links::openLink(const std::string& url) {
     return ok;
 }
 
-void Links::setOpener(Opener o) { opener() = std::move(o); }
+void Links::setOpener(Opener o) {
+    opener() = std::move(o);
+}
 
 } // namespace velmora::rt

@@ -6,7 +6,7 @@ namespace velmora::rt {
 
 // Opens web links in the user's browser. Only http and https are let through.
 class Links {
-public:
+  public:
     using Opener = std::function<bool(const std::string& url)>;
 
     // False (with a trace) when the URL is refused or the platform cannot open it.

@@ -5,8 +5,8 @@
 
 #include <sqlite3.h>
 
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 
@@ -40,9 +40,9 @@ bool renameNoReplace(const std::filesystem::path& from, const std::filesystem::p
 
 void moveAside(const std::string& path) {
     namespace fs = std::filesystem;
-    auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
-                     std::chrono::system_clock::now().time_since_epoch())
-                     .count();
+    auto stamp =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     std::error_code ec;
     // A name no earlier move used, for the database and its journals alike.
     std::string suffix;
@@ -50,7 +50,8 @@ void moveAside(const std::string& path) {
         suffix = std::string(".damaged-").append(std::to_string(stamp));
         if (k) suffix.append("-").append(std::to_string(k));
         bool free = true;
-        for (const char* ext : {"", "-wal", "-shm"}) free = free && !fs::exists(fs::symlink_status(path + suffix + ext, ec));
+        for (const char* ext : {"", "-wal", "-shm"})
+            free = free && !fs::exists(fs::symlink_status(path + suffix + ext, ec));
         if (free) break;
     }
     for (const char* ext : {"", "-wal", "-shm"}) {
@@ -64,7 +65,9 @@ void moveAside(const std::string& path) {
 }
 } // namespace
 
-LocalStore::~LocalStore() { close(); }
+LocalStore::~LocalStore() {
+    close();
+}
 
 namespace {
 LocalStore& sharedInstance() {
@@ -79,9 +82,13 @@ LocalStore& LocalStore::shared() {
     return store;
 }
 
-void LocalStore::closeShared() { sharedInstance().close(); }
+void LocalStore::closeShared() {
+    sharedInstance().close();
+}
 
-std::string LocalStore::defaultPath() { return (std::filesystem::path(Files::storageDirectory()) / "save.db").string(); }
+std::string LocalStore::defaultPath() {
+    return (std::filesystem::path(Files::storageDirectory()) / "save.db").string();
+}
 
 void LocalStore::finalizeStatements() {
     for (sqlite3_stmt** s : {&_get, &_put, &_del, &_clear}) {
@@ -122,9 +129,10 @@ LocalStore::OpenResult LocalStore::openAt(const std::string& path) {
         return OpenResult::Damaged;
     }
     if (rc != SQLITE_OK) return fail("cannot check", rc);
-    for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL",
-                            "CREATE TABLE IF NOT EXISTS records (store TEXT NOT NULL, field TEXT NOT NULL, value BLOB, "
-                            "PRIMARY KEY (store, field))"}) {
+    for (const char* sql :
+         {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL",
+          "CREATE TABLE IF NOT EXISTS records (store TEXT NOT NULL, field TEXT NOT NULL, value BLOB, "
+          "PRIMARY KEY (store, field))"}) {
         rc = sqlite3_exec(_db, sql, nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return fail(sql, rc);
     }
@@ -135,10 +143,10 @@ LocalStore::OpenResult LocalStore::openAt(const std::string& path) {
 bool LocalStore::prepare() {
     return sqlite3_prepare_v2(_db, "SELECT value FROM records WHERE store = ?1 AND field = ?2", -1, &_get,
                               nullptr) == SQLITE_OK &&
-           sqlite3_prepare_v2(_db, "INSERT OR REPLACE INTO records (store, field, value) VALUES (?1, ?2, ?3)", -1,
-                              &_put, nullptr) == SQLITE_OK &&
-           sqlite3_prepare_v2(_db, "DELETE FROM records WHERE store = ?1 AND field = ?2", -1, &_del, nullptr) ==
-               SQLITE_OK &&
+           sqlite3_prepare_v2(_db, "INSERT OR REPLACE INTO records (store, field, value) VALUES (?1, ?2, ?3)",
+                              -1, &_put, nullptr) == SQLITE_OK &&
+           sqlite3_prepare_v2(_db, "DELETE FROM records WHERE store = ?1 AND field = ?2", -1, &_del,
+                              nullptr) == SQLITE_OK &&
            sqlite3_prepare_v2(_db, "DELETE FROM records WHERE store = ?1", -1, &_clear, nullptr) == SQLITE_OK;
 }
 
@@ -187,7 +195,8 @@ std::optional<std::string> LocalStore::getText(const std::string& store, const s
     return std::string(bytes->begin(), bytes->end());
 }
 
-std::optional<std::vector<std::uint8_t>> LocalStore::getBytes(const std::string& store, const std::string& field) {
+std::optional<std::vector<std::uint8_t>> LocalStore::getBytes(const std::string& store,
+                                                              const std::string& field) {
     return get(store, field);
 }
 
@@ -215,7 +224,8 @@ bool LocalStore::putText(const std::string& store, const std::string& field, con
     return put(store, field, value.data(), value.size(), false);
 }
 
-bool LocalStore::putBytes(const std::string& store, const std::string& field, const std::vector<std::uint8_t>& value) {
+bool LocalStore::putBytes(const std::string& store, const std::string& field,
+                          const std::vector<std::uint8_t>& value) {
     return put(store, field, value.data(), value.size(), true);
 }
 
@@ -238,6 +248,8 @@ bool LocalStore::clearStore(const std::string& store) {
     return rc == SQLITE_DONE;
 }
 
-bool LocalStore::flush() { return _db && exec(_db, "PRAGMA wal_checkpoint(PASSIVE)"); }
+bool LocalStore::flush() {
+    return _db && exec(_db, "PRAGMA wal_checkpoint(PASSIVE)");
+}
 
 } // namespace velmora::rt

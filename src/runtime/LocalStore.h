@@ -12,7 +12,7 @@ namespace velmora::rt {
 // Named records that survive restarts: one SQLite database of (store, field, value) rows.
 // Text values hold JSON or plain text; byte values are BLOBs.
 class LocalStore {
-public:
+  public:
     LocalStore() = default;
     ~LocalStore();
     LocalStore(const LocalStore&) = delete;
@@ -43,12 +43,13 @@ public:
     // Whether the last read could not be made (as opposed to finding nothing).
     bool lastReadFailed() const { return _lastReadFailed; }
 
-private:
+  private:
     enum class OpenResult { Ok, Damaged, Unavailable };
     OpenResult openAt(const std::string& path);
     bool prepare();
     void finalizeStatements();
-    bool put(const std::string& store, const std::string& field, const void* data, std::size_t size, bool blob);
+    bool put(const std::string& store, const std::string& field, const void* data, std::size_t size,
+             bool blob);
     std::optional<std::vector<std::uint8_t>> get(const std::string& store, const std::string& field);
 
     sqlite3* _db = nullptr;

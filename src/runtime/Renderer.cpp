@@ -20,7 +20,8 @@ void DrawList::clear() {
 
 ColorMatrix combineFilters(const std::vector<ColorMatrix>& filters) {
     ColorMatrix m;
-    for (const auto& f : filters) m = f * m;
+    for (const auto& f : filters)
+        m = f * m;
     return m;
 }
 
@@ -32,7 +33,8 @@ void finishLayerPixels(Image& image, const ColorMatrix* filter) {
         if (a == 0) {
             p[0] = p[1] = p[2] = 0;
         } else if (a < 255) {
-            for (int i = 0; i < 3; ++i) p[i] = static_cast<std::uint8_t>(std::min(255u, (p[i] * 255u + a / 2) / a));
+            for (int i = 0; i < 3; ++i)
+                p[i] = static_cast<std::uint8_t>(std::min(255u, (p[i] * 255u + a / 2) / a));
         }
         if (filter) filter->applyTo(p);
     }
@@ -56,14 +58,16 @@ void triangulatePolygon(const std::vector<Point>& pts, std::vector<int>& out) {
     const int n = static_cast<int>(pts.size());
     if (n < 3) return;
     double area = 0;
-    for (int i = 0, j = n - 1; i < n; j = i++) area += pts[j].x * pts[i].y - pts[i].x * pts[j].y;
+    for (int i = 0, j = n - 1; i < n; j = i++)
+        area += pts[j].x * pts[i].y - pts[i].x * pts[j].y;
     const double sign = area < 0 ? -1 : 1;
 
     bool convex = true;
     for (int i = 0; i < n && convex; ++i)
         convex = cross(pts[i], pts[(i + 1) % n], pts[(i + 2) % n]) * sign >= 0;
     if (convex || area == 0) {
-        for (int i = 1; i + 1 < n; ++i) out.insert(out.end(), {0, i, i + 1});
+        for (int i = 1; i + 1 < n; ++i)
+            out.insert(out.end(), {0, i, i + 1});
         return;
     }
 
@@ -90,7 +94,8 @@ void triangulatePolygon(const std::vector<Point>& pts, std::vector<int>& out) {
         }
         if (!clipped) break; // self-intersecting or degenerate: fan what is left
     }
-    for (std::size_t i = 1; i + 1 < v.size(); ++i) out.insert(out.end(), {v[0], v[i], v[i + 1]});
+    for (std::size_t i = 1; i + 1 < v.size(); ++i)
+        out.insert(out.end(), {v[0], v[i], v[i + 1]});
 }
 
 // ---- the walk
@@ -117,10 +122,12 @@ bool finite(const Matrix& m) {
            std::isfinite(m.tx) && std::isfinite(m.ty);
 }
 
-std::uint8_t alphaByte(double a) { return static_cast<std::uint8_t>(std::lround(std::clamp(a, 0.0, 1.0) * 255)); }
+std::uint8_t alphaByte(double a) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(a, 0.0, 1.0) * 255));
+}
 
 class Walker {
-public:
+  public:
     Walker(DrawList& out, const DrawOptions& opt) : _out(out), _opt(opt) {
         _hasViewport = opt.viewportWidth > 0 && opt.viewportHeight > 0;
         _viewport = {0, 0, opt.viewportWidth, opt.viewportHeight};
@@ -145,7 +152,9 @@ public:
             if (s.iclip.w <= 0 || s.iclip.h <= 0) return;
         }
         BlendMode bm = o.blendMode();
-        s.blend = bm == BlendMode::Add ? DrawBlend::Add : bm == BlendMode::Multiply ? DrawBlend::Multiply : parent.blend;
+        s.blend = bm == BlendMode::Add        ? DrawBlend::Add
+                  : bm == BlendMode::Multiply ? DrawBlend::Multiply
+                                              : parent.blend;
         if (bm == BlendMode::Layer || !o.filters().empty()) {
             layer(o, s);
             return;
@@ -157,20 +166,22 @@ public:
         if (o.isContainer()) {
             const auto& sp = static_cast<const Sprite&>(o);
             if (!sp.graphics().empty()) fills(sp.graphics(), s);
-            for (const auto& child : sp.children()) object(*child, s);
+            for (const auto& child : sp.children())
+                object(*child, s);
         } else if (auto* b = dynamic_cast<const Bitmap*>(&o)) {
             bitmap(*b, s);
         }
     }
 
-private:
+  private:
     Batch& batchFor(const TexturePtr* texture, bool smoothing, const State& s) {
         const Texture* t = texture ? texture->get() : nullptr;
         if (!t) smoothing = true;
         if (!_out.batches.empty()) {
             Batch& last = _out.batches.back();
-            if (last.layer < 0 && last.texture.get() == t && last.blend == s.blend && last.smoothing == smoothing &&
-                last.clipped == s.clipped && (!s.clipped || last.clip == s.iclip))
+            if (last.layer < 0 && last.texture.get() == t && last.blend == s.blend &&
+                last.smoothing == smoothing && last.clipped == s.clipped &&
+                (!s.clipped || last.clip == s.iclip))
                 return last;
         }
         Batch& b = _out.batches.emplace_back();
@@ -225,8 +236,10 @@ private:
             for (const Point& q : shape.points) {
                 Point p = s.m.apply(q);
                 _pts.push_back(p);
-                l = std::min(l, p.x); r = std::max(r, p.x);
-                t = std::min(t, p.y); b = std::max(b, p.y);
+                l = std::min(l, p.x);
+                r = std::max(r, p.x);
+                t = std::min(t, p.y);
+                b = std::max(b, p.y);
             }
             if (!visibleBox(l, t, r, b, s)) continue;
             _tris.clear();
@@ -234,14 +247,16 @@ private:
             if (_tris.empty()) continue;
             Batch& batch = batchFor(nullptr, true, s);
             int base = static_cast<int>(_out.vertices.size() - batch.firstVertex);
-            auto cr = static_cast<std::uint8_t>(shape.color >> 16), cg = static_cast<std::uint8_t>(shape.color >> 8),
+            auto cr = static_cast<std::uint8_t>(shape.color >> 16),
+                 cg = static_cast<std::uint8_t>(shape.color >> 8),
                  cb = static_cast<std::uint8_t>(shape.color);
             // Coordinates across the shape's box let a backend fill through a one-pixel texture.
             double iw = r > l ? 1 / (r - l) : 0, ih = b > t ? 1 / (b - t) : 0;
             for (const Point& p : _pts)
                 _out.vertices.push_back(
                     {float(p.x), float(p.y), cr, cg, cb, a, float((p.x - l) * iw), float((p.y - t) * ih)});
-            for (int i : _tris) _out.indices.push_back(base + i);
+            for (int i : _tris)
+                _out.indices.push_back(base + i);
             batch.vertexCount += static_cast<std::uint32_t>(_pts.size());
             batch.indexCount += static_cast<std::uint32_t>(_tris.size());
         }
@@ -276,11 +291,15 @@ private:
 
         double l = 1e300, t = 1e300, r = -1e300, b = -1e300;
         for (const Vertex& v : c.vertices) {
-            l = std::min(l, double(v.x)); r = std::max(r, double(v.x));
-            t = std::min(t, double(v.y)); b = std::max(b, double(v.y));
+            l = std::min(l, double(v.x));
+            r = std::max(r, double(v.x));
+            t = std::min(t, double(v.y));
+            b = std::max(b, double(v.y));
         }
         Rect box{l, t, r - l, b - t};
-        if (s.clipped) box = box.intersected({double(s.iclip.x), double(s.iclip.y), double(s.iclip.w), double(s.iclip.h)});
+        if (s.clipped)
+            box =
+                box.intersected({double(s.iclip.x), double(s.iclip.y), double(s.iclip.w), double(s.iclip.h)});
         if (_hasViewport) box = box.intersected(_viewport);
         if (box.isEmpty()) return;
         // Without a viewport nothing else bounds it; keep targets within what a backend can allocate.
@@ -330,7 +349,8 @@ private:
 
 } // namespace
 
-void buildDrawList(const DisplayObject& root, const Matrix& rootMatrix, DrawList& out, const DrawOptions& options) {
+void buildDrawList(const DisplayObject& root, const Matrix& rootMatrix, DrawList& out,
+                   const DrawOptions& options) {
     out.clear();
     Walker w(out, options);
     State s;

@@ -27,8 +27,8 @@ enum class DrawBlend : std::uint8_t { Normal, Add, Multiply };
 
 // Consecutive triangles that share texture, blend, smoothing and clip. Indices count from firstVertex.
 struct Batch {
-    TexturePtr texture;   // none: filled shapes (or a layer)
-    int layer = -1;       // >= 0: draws DrawList::layers[layer] as one quad
+    TexturePtr texture; // none: filled shapes (or a layer)
+    int layer = -1;     // >= 0: draws DrawList::layers[layer] as one quad
     DrawBlend blend = DrawBlend::Normal;
     bool smoothing = true;
     bool clipped = false;
@@ -62,8 +62,8 @@ struct LayerEntry {
     DrawList content;
     int x = 0, y = 0, w = 0, h = 0;
     bool filtered = false;
-    ColorMatrix filter;           // all of the object's filters, combined
-    const void* key = nullptr;    // the object, for the backend's cache of finished layers
+    ColorMatrix filter;        // all of the object's filters, combined
+    const void* key = nullptr; // the object, for the backend's cache of finished layers
 };
 
 struct DrawOptions {
@@ -76,7 +76,8 @@ struct DrawOptions {
 
 // Walks a display tree into `out` (cleared first). `rootMatrix` maps the root's parent space (its own
 // space with contentOnly) to target pixels.
-void buildDrawList(const DisplayObject& root, const Matrix& rootMatrix, DrawList& out, const DrawOptions& options);
+void buildDrawList(const DisplayObject& root, const Matrix& rootMatrix, DrawList& out,
+                   const DrawOptions& options);
 
 // Splits a simple polygon (either winding, possibly concave) into triangles by ear clipping; appends
 // index triples into `points` to `out`. Degenerate leftovers are fanned.

@@ -8,7 +8,7 @@ using ScopeId = std::uint64_t;
 // An owner of timers, tweens and frame listeners (a room, a screen). Cancelling it drops all of
 // them without running their completions. Work created while a scope is current belongs to it.
 class Scope {
-public:
+  public:
     Scope();
     ~Scope(); // cancels
     Scope(const Scope&) = delete;
@@ -20,20 +20,20 @@ public:
 
     static ScopeId current();
 
-private:
+  private:
     ScopeId _id;
     bool _cancelled = false;
 };
 
 // Makes a scope current for the lifetime of the guard.
 class ScopeGuard {
-public:
+  public:
     explicit ScopeGuard(ScopeId id);
     ~ScopeGuard();
     ScopeGuard(const ScopeGuard&) = delete;
     ScopeGuard& operator=(const ScopeGuard&) = delete;
 
-private:
+  private:
     ScopeId _previous;
 };
 

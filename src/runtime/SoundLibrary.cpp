@@ -99,7 +99,8 @@ struct State {
     }
 
     void forgetPlaying() {
-        for (auto& c : channels) c = Channel{};
+        for (auto& c : channels)
+            c = Channel{};
     }
 };
 
@@ -136,11 +137,14 @@ void SoundLibrary::shutdown() {
     s.resetGroups();
 }
 
-bool SoundLibrary::isActive() { return state().backend != nullptr; }
+bool SoundLibrary::isActive() {
+    return state().backend != nullptr;
+}
 
 bool SoundLibrary::registerStaticSound(const std::string& name, const std::uint8_t* data, std::size_t size) {
     auto it = state().sounds.find(name);
-    if (data && it != state().sounds.end() && it->second.staticData == data && it->second.size == size) return true;
+    if (data && it != state().sounds.end() && it->second.staticData == data && it->second.size == size)
+        return true;
     if (!registerSound(name, data, size)) return false;
     state().sounds[name].staticData = data;
     return true;
@@ -152,8 +156,8 @@ bool SoundLibrary::registerSound(const std::string& name, const std::uint8_t* da
         Trace::warning("sound", "sound \"", name, "\" has no name or no data; not registered");
         return false;
     }
-    const Registered reg{size, std::hash<std::string_view>{}(
-                                   std::string_view(reinterpret_cast<const char*>(data), size))};
+    const Registered reg{
+        size, std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(data), size))};
     // Several sound sets register the same clip under the same name; decoding it again would
     // cut it off wherever it is playing.
     auto it = s.sounds.find(name);
@@ -170,7 +174,9 @@ bool SoundLibrary::registerSound(const std::string& name, const std::vector<std:
     return registerSound(name, bytes.data(), bytes.size());
 }
 
-bool SoundLibrary::hasSound(const std::string& name) { return state().sounds.count(name) != 0; }
+bool SoundLibrary::hasSound(const std::string& name) {
+    return state().sounds.count(name) != 0;
+}
 
 bool SoundLibrary::defineGroup(const std::string& name, int channelCount) {
     State& s = state();
@@ -183,7 +189,9 @@ bool SoundLibrary::defineGroup(const std::string& name, int channelCount) {
     return true;
 }
 
-bool SoundLibrary::hasGroup(const std::string& name) { return state().findGroup(name) != nullptr; }
+bool SoundLibrary::hasGroup(const std::string& name) {
+    return state().findGroup(name) != nullptr;
+}
 
 void SoundLibrary::setGroupVolume(const std::string& name, double volume) {
     State& s = state();
@@ -222,7 +230,8 @@ int SoundLibrary::play(const std::string& name, const std::string& group, double
     if (chosen < 0) {
         chosen = g->first;
         for (int ch = g->first; ch < g->first + g->count; ++ch)
-            if (s.channels[static_cast<std::size_t>(ch)].started < s.channels[static_cast<std::size_t>(chosen)].started)
+            if (s.channels[static_cast<std::size_t>(ch)].started <
+                s.channels[static_cast<std::size_t>(chosen)].started)
                 chosen = ch;
     }
     s.stopChannel(chosen);
@@ -279,6 +288,8 @@ void SoundLibrary::unmute() {
     s.reapplyAll();
 }
 
-bool SoundLibrary::isMuted() { return state().muted; }
+bool SoundLibrary::isMuted() {
+    return state().muted;
+}
 
 } // namespace velmora::rt

@@ -9,7 +9,7 @@ namespace velmora::rt {
 
 // What the sound library needs from a mixer. Channels are numbered 0..count-1.
 class SoundBackend {
-public:
+  public:
     virtual ~SoundBackend() = default;
     virtual void allocateChannels(int count) = 0;
     // Decodes the bytes and keeps them under the name, replacing an earlier sound of that name.
@@ -23,7 +23,7 @@ public:
 // The process-wide sound library: named sounds, groups of mixer channels with a master volume each,
 // and a global mute. Without an audio device every call still keeps the volumes, but nothing plays.
 class SoundLibrary {
-public:
+  public:
     static constexpr const char* musicGroup = "Music";
     static constexpr const char* soundGroup = "Sound";
     static constexpr int musicChannels = 1;
@@ -53,7 +53,8 @@ public:
     static double groupVolume(const std::string& name);
 
     // Plays on a free channel of the group (its oldest one when all are busy); -1 on failure.
-    static int play(const std::string& name, const std::string& group, double volume = 1.0, bool loop = false);
+    static int play(const std::string& name, const std::string& group, double volume = 1.0,
+                    bool loop = false);
     static bool isPlaying(int handle);
     static void stop(int handle);
     static void stopGroup(const std::string& group);

@@ -10,8 +10,12 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-double finiteOr(double v, double fallback) { return std::isfinite(v) ? v : fallback; }
-double clamp01(double v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+double finiteOr(double v, double fallback) {
+    return std::isfinite(v) ? v : fallback;
+}
+double clamp01(double v) {
+    return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
 
 struct Params {
     double dx = 0, dy = 0, bx = 0, by = 0, strength = 1, alpha = 1, distance = 0;
@@ -40,7 +44,9 @@ int blurReach(const Params& p) {
 struct Plane {
     int w = 0, h = 0;
     std::vector<float> v;
-    float at(int x, int y) const { return (x < 0 || y < 0 || x >= w || y >= h) ? 0.f : v[std::size_t(y) * w + x]; }
+    float at(int x, int y) const {
+        return (x < 0 || y < 0 || x >= w || y >= h) ? 0.f : v[std::size_t(y) * w + x];
+    }
     // Bilinear, zero outside.
     float sample(double x, double y) const {
         int x0 = int(std::floor(x)), y0 = int(std::floor(y));
@@ -58,7 +64,8 @@ void boxLine(const float* in, float* out, int n, int stride, double b, std::vect
     double frac = r - ri;
     double norm = 1 / (2 * r + 1);
     prefix.assign(std::size_t(n) + 1, 0);
-    for (int i = 0; i < n; ++i) prefix[i + 1] = prefix[i] + in[std::size_t(i) * stride];
+    for (int i = 0; i < n; ++i)
+        prefix[i + 1] = prefix[i] + in[std::size_t(i) * stride];
     auto sumTo = [&](int i) { return prefix[std::clamp(i, 0, n)]; };
     auto get = [&](int i) { return (i < 0 || i >= n) ? 0.0 : double(in[std::size_t(i) * stride]); };
     for (int x = 0; x < n; ++x) {
@@ -78,7 +85,8 @@ void boxColumns(const Plane& in, Plane& out, double b, std::vector<double>& pref
     const int h = in.h;
     prefix.assign((std::size_t(h) + 1) * w, 0);
     for (int y = 0; y < h; ++y)
-        for (std::size_t x = 0; x < w; ++x) prefix[(y + 1) * w + x] = prefix[y * w + x] + in.v[y * w + x];
+        for (std::size_t x = 0; x < w; ++x)
+            prefix[(y + 1) * w + x] = prefix[y * w + x] + in.v[y * w + x];
     for (int y = 0; y < h; ++y) {
         const double* hi = prefix.data() + std::size_t(std::clamp(y + ri + 1, 0, h)) * w;
         const double* lo = prefix.data() + std::size_t(std::clamp(y - ri, 0, h)) * w;
@@ -101,8 +109,8 @@ Plane blurred(const Plane& src, const Params& p) {
     for (int q = 0; q < p.quality; ++q) {
         if (p.bx > 0) {
             for (int y = 0; y < cur.h; ++y)
-                boxLine(cur.v.data() + std::size_t(y) * cur.w, tmp.v.data() + std::size_t(y) * cur.w, cur.w, 1, p.bx,
-                        prefix);
+                boxLine(cur.v.data() + std::size_t(y) * cur.w, tmp.v.data() + std::size_t(y) * cur.w, cur.w,
+                        1, p.bx, prefix);
             std::swap(cur.v, tmp.v);
         }
         if (p.by > 0) {
@@ -120,9 +128,12 @@ struct Shifted {
     bool whole;
     int ix, iy;
     Shifted(const Plane& p, double dx_, double dy_)
-        : plane(p), dx(dx_), dy(dy_), whole(std::abs(dx_ - std::round(dx_)) < 1e-6 && std::abs(dy_ - std::round(dy_)) < 1e-6),
+        : plane(p), dx(dx_), dy(dy_),
+          whole(std::abs(dx_ - std::round(dx_)) < 1e-6 && std::abs(dy_ - std::round(dy_)) < 1e-6),
           ix(int(std::lround(dx_))), iy(int(std::lround(dy_))) {}
-    float operator()(int x, int y) const { return whole ? plane.at(x + ix, y + iy) : plane.sample(x + dx, y + dy); }
+    float operator()(int x, int y) const {
+        return whole ? plane.at(x + ix, y + iy) : plane.sample(x + dx, y + dy);
+    }
 };
 
 struct Rgb {
@@ -140,7 +151,8 @@ struct Canvas {
 
     Plane alphaPlane() const {
         Plane a{w, h, std::vector<float>(std::size_t(w) * h)};
-        for (std::size_t i = 0; i < a.v.size(); ++i) a.v[i] = px[i * 4 + 3];
+        for (std::size_t i = 0; i < a.v.size(); ++i)
+            a.v[i] = px[i * 4 + 3];
         return a;
     }
     // Paints colour at coverage m on the existing pixels only (their alpha is kept).
@@ -181,14 +193,17 @@ void glowOrShadow(Canvas& cv, const TextEffect& e, const Params& p) {
 std::array<std::array<float, 4>, 256> gradientTable(const TextEffect& e) {
     std::vector<GradientStop> stops = e.gradient;
     if (stops.empty())
-        stops = {{e.shadowColor, e.shadowAlpha, 0}, {e.shadowColor, 0, 128},
-                 {e.highlightColor, 0, 128}, {e.highlightColor, e.highlightAlpha, 255}};
+        stops = {{e.shadowColor, e.shadowAlpha, 0},
+                 {e.shadowColor, 0, 128},
+                 {e.highlightColor, 0, 128},
+                 {e.highlightColor, e.highlightAlpha, 255}};
     std::stable_sort(stops.begin(), stops.end(),
                      [](const GradientStop& l, const GradientStop& r) { return l.ratio < r.ratio; });
     std::array<std::array<float, 4>, 256> table{};
     for (int i = 0; i < 256; ++i) {
         std::size_t k = 0;
-        while (k + 1 < stops.size() && stops[k + 1].ratio <= i) ++k;
+        while (k + 1 < stops.size() && stops[k + 1].ratio <= i)
+            ++k;
         const GradientStop& s0 = stops[k];
         const GradientStop& s1 = k + 1 < stops.size() ? stops[k + 1] : s0;
         double span = s1.ratio - s0.ratio;
@@ -241,8 +256,8 @@ TextEffect TextEffect::glow(std::uint32_t color, double alpha, double blurX, dou
     return e;
 }
 
-TextEffect TextEffect::dropShadow(double distance, double angle, std::uint32_t color, double alpha, double blurX,
-                                  double blurY, double strength, int quality, bool inner) {
+TextEffect TextEffect::dropShadow(double distance, double angle, std::uint32_t color, double alpha,
+                                  double blurX, double blurY, double strength, int quality, bool inner) {
     TextEffect e = glow(color, alpha, blurX, blurY, strength, quality, inner);
     e.kind = Kind::DropShadow;
     e.distance = distance;
@@ -250,9 +265,9 @@ TextEffect TextEffect::dropShadow(double distance, double angle, std::uint32_t c
     return e;
 }
 
-TextEffect TextEffect::bevel(double distance, double angle, std::uint32_t highlightColor, double highlightAlpha,
-                             std::uint32_t shadowColor, double shadowAlpha, double blurX, double blurY,
-                             double strength, int quality, EffectSide side) {
+TextEffect TextEffect::bevel(double distance, double angle, std::uint32_t highlightColor,
+                             double highlightAlpha, std::uint32_t shadowColor, double shadowAlpha,
+                             double blurX, double blurY, double strength, int quality, EffectSide side) {
     TextEffect e;
     e.kind = Kind::Bevel;
     e.distance = distance;
@@ -269,8 +284,9 @@ TextEffect TextEffect::bevel(double distance, double angle, std::uint32_t highli
     return e;
 }
 
-TextEffect TextEffect::gradientBevel(double distance, double angle, std::vector<GradientStop> stops, double blurX,
-                                     double blurY, double strength, int quality, EffectSide side) {
+TextEffect TextEffect::gradientBevel(double distance, double angle, std::vector<GradientStop> stops,
+                                     double blurX, double blurY, double strength, int quality,
+                                     EffectSide side) {
     TextEffect e = bevel(distance, angle, 0xFFFFFF, 1, 0x000000, 1, blurX, blurY, strength, quality, side);
     e.gradient = std::move(stops);
     return e;
@@ -328,7 +344,8 @@ int applyEffects(Image& image, const std::vector<TextEffect>& effects) {
                 continue;
             }
             float inv = 1 / a;
-            for (int k = 0; k < 3; ++k) d[k] = std::uint8_t(std::min(s[k] * inv, 1.f) * 255 + 0.5f);
+            for (int k = 0; k < 3; ++k)
+                d[k] = std::uint8_t(std::min(s[k] * inv, 1.f) * 255 + 0.5f);
             d[3] = std::uint8_t(a * 255 + 0.5f);
         }
     image = std::move(out);

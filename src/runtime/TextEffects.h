@@ -18,8 +18,8 @@ struct GradientStop {
 enum class EffectSide { Outer, Inner, Full };
 
 // An image effect on rendered text. Blurs are box blurs of blurX × blurY pixels repeated `quality`
-// times (3 looks Gaussian; blurs are capped at 128 and quality at 5); `strength` multiplies the blurred coverage before it is clamped to 1.
-// Angles are in degrees, 0 pointing right and 90 pointing down.
+// times (3 looks Gaussian; blurs are capped at 128 and quality at 5); `strength` multiplies the blurred
+// coverage before it is clamped to 1. Angles are in degrees, 0 pointing right and 90 pointing down.
 struct TextEffect {
     enum class Kind { Bevel, Glow, DropShadow };
 
@@ -43,13 +43,16 @@ struct TextEffect {
 
     static TextEffect glow(std::uint32_t color, double alpha, double blurX, double blurY, double strength,
                            int quality, bool inner = false);
-    static TextEffect dropShadow(double distance, double angle, std::uint32_t color, double alpha, double blurX,
-                                 double blurY, double strength, int quality, bool inner = false);
-    static TextEffect bevel(double distance, double angle, std::uint32_t highlightColor, double highlightAlpha,
-                            std::uint32_t shadowColor, double shadowAlpha, double blurX, double blurY,
-                            double strength, int quality, EffectSide side = EffectSide::Inner);
-    static TextEffect gradientBevel(double distance, double angle, std::vector<GradientStop> stops, double blurX,
-                                    double blurY, double strength, int quality, EffectSide side = EffectSide::Inner);
+    static TextEffect dropShadow(double distance, double angle, std::uint32_t color, double alpha,
+                                 double blurX, double blurY, double strength, int quality,
+                                 bool inner = false);
+    static TextEffect bevel(double distance, double angle, std::uint32_t highlightColor,
+                            double highlightAlpha, std::uint32_t shadowColor, double shadowAlpha,
+                            double blurX, double blurY, double strength, int quality,
+                            EffectSide side = EffectSide::Inner);
+    static TextEffect gradientBevel(double distance, double angle, std::vector<GradientStop> stops,
+                                    double blurX, double blurY, double strength, int quality,
+                                    EffectSide side = EffectSide::Inner);
 };
 
 // How far (in pixels) the chain can paint outside the picture's ink.

@@ -14,7 +14,8 @@ void overBackground(Image& image, std::uint32_t color) {
     for (std::size_t i = 0; i < image.pixels.size(); i += 4) {
         std::uint8_t* p = image.pixels.data() + i;
         int a = p[3];
-        for (int k = 0; k < 3; ++k) p[k] = std::uint8_t((p[k] * a + bg[k] * (255 - a) + 127) / 255);
+        for (int k = 0; k < 3; ++k)
+            p[k] = std::uint8_t((p[k] * a + bg[k] * (255 - a) + 127) / 255);
         p[3] = 255;
     }
 }
@@ -39,7 +40,9 @@ void drawBorder(Image& image, std::uint32_t color) {
 
 } // namespace
 
-TextField::TextField() { _smoothing = true; }
+TextField::TextField() {
+    _smoothing = true;
+}
 
 void TextField::setText(const std::string& text) {
     if (text == _text) return;
@@ -120,6 +123,8 @@ Rect TextField::contentBounds() const {
     return {0, 0, m.width, m.height};
 }
 
-bool TextField::containsLocal(Point local) const { return contentBounds().contains(local.x, local.y); }
+bool TextField::containsLocal(Point local) const {
+    return contentBounds().contains(local.x, local.y);
+}
 
 } // namespace velmora::rt

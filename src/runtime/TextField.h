@@ -11,7 +11,7 @@ namespace velmora::rt {
 // box changed and the field is next measured or drawn. Its content bounds are the field (the box,
 // or the text's own size when auto-sized); effects and overhangs may draw outside them.
 class TextField : public Bitmap {
-public:
+  public:
     TextField();
 
     const std::string& text() const { return _text; }
@@ -51,7 +51,7 @@ public:
     Rect contentBounds() const override;
     bool containsLocal(Point local) const override;
 
-private:
+  private:
     void invalidate() { _dirty = true; }
     void validate() const;
 

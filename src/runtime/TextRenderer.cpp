@@ -21,8 +21,10 @@ std::vector<char32_t> decodeUtf8(const std::string& s) {
         bool ok = len > 0 && i + len <= n;
         for (int k = 1; ok && k < len; ++k) {
             unsigned char cc = static_cast<unsigned char>(s[i + k]);
-            if ((cc & 0xC0) != 0x80) ok = false;
-            else cp = (cp << 6) | (cc & 0x3F);
+            if ((cc & 0xC0) != 0x80)
+                ok = false;
+            else
+                cp = (cp << 6) | (cc & 0x3F);
         }
         // Overlong forms, surrogates and out-of-range values are as bad as broken bytes.
         static const char32_t minimum[5] = {0, 0, 0x80, 0x800, 0x10000};
@@ -56,11 +58,15 @@ void appendUtf8(std::string& s, char32_t cp) {
     }
 }
 
-bool isSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000; }
+bool isSpace(char32_t c) {
+    return c == ' ' || c == '\t' || c == 0x3000;
+}
 bool isHangul(char32_t c) {
     return (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F);
 }
-bool isKana(char32_t c) { return c >= 0x3040 && c <= 0x30FF; }
+bool isKana(char32_t c) {
+    return c >= 0x3040 && c <= 0x30FF;
+}
 // Scripts written without spaces: a line may break between any two of their characters.
 bool isCjk(char32_t c) {
     if (isHangul(c)) return false;
@@ -108,18 +114,19 @@ struct Layout {
 
     double runWidth(std::size_t b, std::size_t e) const {
         std::string s;
-        for (std::size_t i = b; i < e; ++i) appendUtf8(s, text[i]);
+        for (std::size_t i = b; i < e; ++i)
+            appendUtf8(s, text[i]);
         return s.empty() ? 0 : fonts[fontOf[b]]->width(s);
     }
     // Calls f(begin, end, x) for each run of one font, x relative to the line start; answers the width.
-    template <class F>
-    double runs(std::size_t b, std::size_t e, F&& f) const {
+    template <class F> double runs(std::size_t b, std::size_t e, F&& f) const {
         double x = 0;
         std::size_t i = b;
         while (i < e) {
             std::size_t j = i + 1;
             if (letterSpacing == 0)
-                while (j < e && fontOf[j] == fontOf[i]) ++j;
+                while (j < e && fontOf[j] == fontOf[i])
+                    ++j;
             f(i, j, x);
             x += runWidth(i, j);
             if (j < e) x += letterSpacing;
@@ -133,7 +140,8 @@ struct Layout {
 };
 
 std::size_t trimSpaces(const std::vector<char32_t>& t, std::size_t b, std::size_t e) {
-    while (e > b && isSpace(t[e - 1])) --e;
+    while (e > b && isSpace(t[e - 1]))
+        --e;
     return e;
 }
 
@@ -145,7 +153,8 @@ void wrapParagraph(Layout& L, std::size_t pb, std::size_t pe, double avail) {
 
     std::size_t pos = pb, k = 0;
     while (true) {
-        while (k < stops.size() && stops[k] <= pos) ++k;
+        while (k < stops.size() && stops[k] <= pos)
+            ++k;
         std::size_t best = pos;
         for (std::size_t s = k; s < stops.size(); ++s) {
             if (L.width(pos, trimSpaces(L.text, pos, stops[s])) > avail) break;
@@ -155,13 +164,15 @@ void wrapParagraph(Layout& L, std::size_t pb, std::size_t pe, double avail) {
             // A word wider than the box breaks between characters, at least one per line.
             std::size_t limit = k < stops.size() ? stops[k] : pe;
             best = pos + 1;
-            while (best < limit && L.width(pos, best + 1) <= avail) ++best;
+            while (best < limit && L.width(pos, best + 1) <= avail)
+                ++best;
         }
         std::size_t end = trimSpaces(L.text, pos, best);
         L.lines.push_back({pos, end, L.width(pos, end)});
         if (best >= pe) break;
         pos = best;
-        while (pos < pe && isSpace(L.text[pos])) ++pos;
+        while (pos < pe && isSpace(L.text[pos]))
+            ++pos;
         if (pos >= pe) break;
     }
 }
@@ -199,7 +210,8 @@ Layout layout(const TextFormat& fmt, const std::string& utf8, double boxW, doubl
         if (c < 0x20 || isSpace(c) || primary->hasGlyph(c)) continue;
         if (!fallbacksOpened) {
             fallbacksOpened = true;
-            for (Font* f : {fr.font(cjk, px, fmt.bold, fmt.italic), fr.font(fr.defaultFace(fmt.bold, fmt.italic), px)})
+            for (Font* f :
+                 {fr.font(cjk, px, fmt.bold, fmt.italic), fr.font(fr.defaultFace(fmt.bold, fmt.italic), px)})
                 if (f && f != primary) fallbacks.push_back(f);
         }
         for (Font* f : fallbacks) {
@@ -235,18 +247,22 @@ Layout layout(const TextFormat& fmt, const std::string& utf8, double boxW, doubl
 
     TextMetrics& m = L.metrics;
     m.lines = int(L.lines.size());
-    for (const Line& line : L.lines) m.textWidth = std::max(m.textWidth, line.width);
+    for (const Line& line : L.lines)
+        m.textWidth = std::max(m.textWidth, line.width);
     if (m.lines > 0) m.textHeight = m.lines * (L.ascent + L.descent) + (m.lines - 1) * leading;
     m.width = boxW > 0 ? boxW : std::ceil(m.textWidth) + 2 * padding;
     m.height = boxH > 0 ? boxH : std::ceil(m.textHeight) + 2 * padding;
     return L;
 }
 
-double sanitizeBox(double v) { return std::isfinite(v) ? std::min(v, 16384.0) : 0; }
+double sanitizeBox(double v) {
+    return std::isfinite(v) ? std::min(v, 16384.0) : 0;
+}
 
 } // namespace
 
-TextMetrics measureText(const TextFormat& format, const std::string& utf8, double boxWidth, double boxHeight) {
+TextMetrics measureText(const TextFormat& format, const std::string& utf8, double boxWidth,
+                        double boxHeight) {
     return layout(format, utf8, sanitizeBox(boxWidth), sanitizeBox(boxHeight)).metrics;
 }
 
@@ -266,17 +282,21 @@ RenderedText renderGlyphs(const TextFormat& fmt, const std::string& utf8, double
     double lineH = L.ascent + L.descent;
     double inner = L.metrics.width - 2 * padding;
     double top = padding;
-    if (fmt.verticalCenter && boxHeight > 0) top = std::max(0.0, (L.metrics.height - L.metrics.textHeight) / 2);
+    if (fmt.verticalCenter && boxHeight > 0)
+        top = std::max(0.0, (L.metrics.height - L.metrics.textHeight) / 2);
 
     for (std::size_t li = 0; li < L.lines.size(); ++li) {
         const Line& line = L.lines[li];
         double x0 = padding;
-        if (fmt.align == TextAlign::Center) x0 = padding + (inner - line.width) / 2;
-        else if (fmt.align == TextAlign::Right) x0 = L.metrics.width - padding - line.width;
+        if (fmt.align == TextAlign::Center)
+            x0 = padding + (inner - line.width) / 2;
+        else if (fmt.align == TextAlign::Right)
+            x0 = L.metrics.width - padding - line.width;
         double baseline = top + li * (lineH + leading) + L.ascent;
         L.runs(line.begin, line.end, [&](std::size_t b, std::size_t e, double x) {
             std::string s;
-            for (std::size_t i = b; i < e; ++i) appendUtf8(s, L.text[i]);
+            for (std::size_t i = b; i < e; ++i)
+                appendUtf8(s, L.text[i]);
             const Font* font = L.fonts[L.fontOf[b]];
             GlyphCoverage glyphs = font->render(s);
             if (glyphs.alpha.empty()) return;
@@ -307,7 +327,8 @@ RenderedText renderGlyphs(const TextFormat& fmt, const std::string& utf8, double
     return out;
 }
 
-RenderedText renderText(const TextFormat& format, const std::string& utf8, double boxWidth, double boxHeight) {
+RenderedText renderText(const TextFormat& format, const std::string& utf8, double boxWidth,
+                        double boxHeight) {
     RenderedText out = renderGlyphs(format, utf8, boxWidth, boxHeight);
     int m = applyEffects(out.image, format.effects);
     out.originX += m;
@@ -315,7 +336,8 @@ RenderedText renderText(const TextFormat& format, const std::string& utf8, doubl
     return out;
 }
 
-int fitFontSize(const TextFormat& format, const std::string& utf8, double maxWidth, double maxHeight, int minSize) {
+int fitFontSize(const TextFormat& format, const std::string& utf8, double maxWidth, double maxHeight,
+                int minSize) {
     int hi = pixelSizeOf(format.size);
     int lo = std::clamp(minSize, 1, hi);
     bool wrap = format.wordWrap && maxWidth > 0;
@@ -329,8 +351,10 @@ int fitFontSize(const TextFormat& format, const std::string& utf8, double maxWid
     // Invariant: lo is the answer when nothing larger fits; hi does not fit.
     while (hi - lo > 1) {
         int mid = lo + (hi - lo) / 2;
-        if (fits(mid)) lo = mid;
-        else hi = mid;
+        if (fits(mid))
+            lo = mid;
+        else
+            hi = mid;
     }
     return lo;
 }

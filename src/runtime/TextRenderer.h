@@ -11,23 +11,23 @@ namespace velmora::rt {
 enum class TextAlign { Left, Center, Right };
 
 struct TextFormat {
-    std::string font;              // family name; empty: the default sans font
-    double size = 12;              // em height in pixels
+    std::string font;               // family name; empty: the default sans font
+    double size = 12;               // em height in pixels
     std::uint32_t color = 0x000000; // 0xRRGGBB
     bool bold = false;
     bool italic = false;
     TextAlign align = TextAlign::Left;
-    bool wordWrap = false;         // break lines to fit the box width (needs a box width)
-    bool verticalCenter = false;   // centre the lines in the box height (else they start at the top)
-    double shrinkToSize = 0;       // > 0: a text taller than its box is set smaller, down to this size, to fit
-    double leading = 0;            // extra pixels between lines
-    double letterSpacing = 0;      // extra pixels between characters
-    double padding = 2;            // gap between the field's edge and its text
+    bool wordWrap = false;       // break lines to fit the box width (needs a box width)
+    bool verticalCenter = false; // centre the lines in the box height (else they start at the top)
+    double shrinkToSize = 0;     // > 0: a text taller than its box is set smaller, down to this size, to fit
+    double leading = 0;          // extra pixels between lines
+    double letterSpacing = 0;    // extra pixels between characters
+    double padding = 2;          // gap between the field's edge and its text
     std::vector<TextEffect> effects;
 };
 
 struct TextMetrics {
-    double width = 0;      // the field: the box, or the text plus padding where the box gives no size
+    double width = 0; // the field: the box, or the text plus padding where the box gives no size
     double height = 0;
     double textWidth = 0;  // the widest line
     double textHeight = 0; // all lines with their leading

@@ -9,7 +9,7 @@ namespace velmora::rt {
 // Pixel data shared by any number of bitmaps. The renderer keeps its GPU copy in `backendHandle`
 // and uploads again whenever `version` changes.
 class Texture {
-public:
+  public:
     explicit Texture(Image image) : _image(std::move(image)) {}
     // A picture decoded when first drawn: its size comes from its header, and once the renderer holds
     // a copy its pixels may go, to be decoded again if something else asks for them.
@@ -38,7 +38,7 @@ public:
     // Called by the backend that owns backendHandle when the texture goes away.
     void (*releaseBackend)(Texture&) = nullptr;
 
-private:
+  private:
     mutable Image _image;
     mutable int _width = 0;
     mutable int _height = 0;

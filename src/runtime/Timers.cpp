@@ -25,9 +25,16 @@ double gNow = 0;
 } // namespace
 
 Scope::Scope() : _id(++gNextScope) {}
-Scope::~Scope() { cancel(); gCancelled.erase(_id); }
-ScopeId Scope::current() { return gCurrentScope; }
-bool scopeCancelled(ScopeId id) { return id != 0 && gCancelled.count(id) > 0; }
+Scope::~Scope() {
+    cancel();
+    gCancelled.erase(_id);
+}
+ScopeId Scope::current() {
+    return gCurrentScope;
+}
+bool scopeCancelled(ScopeId id) {
+    return id != 0 && gCancelled.count(id) > 0;
+}
 
 void cancelScopeEverywhere(ScopeId id); // Tweens and frame listeners hook in here
 
@@ -38,11 +45,19 @@ void Scope::cancel() {
     cancelScopeEverywhere(_id);
 }
 
-ScopeGuard::ScopeGuard(ScopeId id) : _previous(gCurrentScope) { gCurrentScope = id; }
-ScopeGuard::~ScopeGuard() { gCurrentScope = _previous; }
+ScopeGuard::ScopeGuard(ScopeId id) : _previous(gCurrentScope) {
+    gCurrentScope = id;
+}
+ScopeGuard::~ScopeGuard() {
+    gCurrentScope = _previous;
+}
 
-double now() { return gNow; }
-void setNow(double ms) { gNow = ms; }
+double now() {
+    return gNow;
+}
+void setNow(double ms) {
+    gNow = ms;
+}
 
 static TimerId add(double ms, double interval, std::function<void()> fn, ScopeId owner) {
     if (!fn || scopeCancelled(owner)) return 0;
@@ -59,15 +74,21 @@ TimerId Timers::setInterval(double ms, std::function<void()> fn, ScopeId owner) 
     return add(ms, std::max(1.0, ms), std::move(fn), owner);
 }
 
-void Timers::clear(TimerId id) { gTimers.erase(id); }
+void Timers::clear(TimerId id) {
+    gTimers.erase(id);
+}
 
 void Timers::cancelScope(ScopeId owner) {
     std::erase_if(gTimers, [&](auto& kv) { return kv.second.owner == owner; });
 }
 
-void Timers::clearAll() { gTimers.clear(); }
+void Timers::clearAll() {
+    gTimers.clear();
+}
 
-std::size_t Timers::pending() { return gTimers.size(); }
+std::size_t Timers::pending() {
+    return gTimers.size();
+}
 
 void Timers::runDue(double nowMs) {
     gNow = std::max(gNow, nowMs);

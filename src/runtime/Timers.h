@@ -11,7 +11,7 @@ using TimerId = std::uint64_t;
 
 // One-shot and repeating timers on the frame loop's millisecond clock.
 class Timers {
-public:
+  public:
     static TimerId setTimeout(double ms, std::function<void()> fn, ScopeId owner = Scope::current());
     static TimerId setInterval(double ms, std::function<void()> fn, ScopeId owner = Scope::current());
     // Runs on the next frame.

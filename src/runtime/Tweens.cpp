@@ -65,14 +65,16 @@ double Tweens::easeOutExpo(double p) {
     return 1 - std::pow(2.0, -10 * p);
 }
 
-TweenId Tweens::to(const std::shared_ptr<DisplayObject>& target, double seconds, const PropertyList& properties,
-                   TweenOptions options) {
+TweenId Tweens::to(const std::shared_ptr<DisplayObject>& target, double seconds,
+                   const PropertyList& properties, TweenOptions options) {
     if (!target) return 0;
     std::vector<std::string> names;
-    for (auto& [n, v] : properties) names.push_back(n);
+    for (auto& [n, v] : properties)
+        names.push_back(n);
     dropProperties(target.get(), names);
     if (!(seconds > 0)) {
-        for (auto& [n, v] : properties) target->setProperty(n, v);
+        for (auto& [n, v] : properties)
+            target->setProperty(n, v);
         if (options.onComplete) options.onComplete();
         return 0;
     }
@@ -100,7 +102,8 @@ void Tweens::stop(const DisplayObject* target, const std::vector<std::string>& p
         auto obj = t.target.lock();
         if (properties.empty()) {
             if (complete && obj)
-                for (auto& p : t.props) obj->setProperty(p.name, finalValue(t, p));
+                for (auto& p : t.props)
+                    obj->setProperty(p.name, finalValue(t, p));
             t.done = true;
             if (complete && t.opt.onComplete) completions.emplace_back(t.opt.owner, t.opt.onComplete);
         } else {
@@ -124,7 +127,8 @@ void Tweens::stop(const DisplayObject* target, const std::vector<std::string>& p
 }
 
 bool Tweens::isTweening(const DisplayObject* target) {
-    return std::any_of(gTweens.begin(), gTweens.end(), [&](const Tween& t) { return !t.done && t.raw == target; });
+    return std::any_of(gTweens.begin(), gTweens.end(),
+                       [&](const Tween& t) { return !t.done && t.raw == target; });
 }
 
 void Tweens::cancelScope(ScopeId owner) {
@@ -133,7 +137,8 @@ void Tweens::cancelScope(ScopeId owner) {
 }
 
 void Tweens::clearAll() {
-    for (auto& t : gTweens) t.done = true;
+    for (auto& t : gTweens)
+        t.done = true;
 }
 
 std::size_t Tweens::running() {
@@ -152,7 +157,8 @@ void Tweens::update(double nowMs) {
             continue;
         }
         bool finished = false;
-        for (auto& p : t.props) obj->setProperty(p.name, valueAt(t, p, nowMs - t.startMs, finished));
+        for (auto& p : t.props)
+            obj->setProperty(p.name, valueAt(t, p, nowMs - t.startMs, finished));
         if (t.props.empty()) finished = true;
         if (finished) {
             t.done = true;

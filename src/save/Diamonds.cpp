@@ -8,11 +8,14 @@ void Diamonds::add(int id) {
     if (id >= 0 && id < COUNT) _collected[id] = true;
 }
 
-bool Diamonds::wasFound(int id) const { return id >= 0 && id < COUNT && _collected[id]; }
+bool Diamonds::wasFound(int id) const {
+    return id >= 0 && id < COUNT && _collected[id];
+}
 
 int Diamonds::collected() const {
     int n = 0;
-    for (bool found : _collected) n += found ? 1 : 0;
+    for (bool found : _collected)
+        n += found ? 1 : 0;
     return n;
 }
 
@@ -34,8 +37,10 @@ std::vector<std::string> Diamonds::deserialize(const nlohmann::ordered_json& dat
                            std::to_string(COUNT) + " diamonds");
     bool wrongType = false;
     for (std::size_t i = 0; i < list.size() && i < static_cast<std::size_t>(COUNT); ++i) {
-        if (list[i].is_boolean()) _collected[i] = list[i].get<bool>();
-        else wrongType = true;
+        if (list[i].is_boolean())
+            _collected[i] = list[i].get<bool>();
+        else
+            wrongType = true;
     }
     if (wrongType) problems.push_back("\"collected\" holds entries that are not true or false");
     return problems;

@@ -8,7 +8,7 @@ namespace velmora {
 
 // The found diamonds, by diamond id 0 to 14.
 class Diamonds {
-public:
+  public:
     static constexpr int COUNT = 15;
 
     Diamonds();
@@ -21,7 +21,7 @@ public:
     // Takes as many flags as fit, from index 0; returns the problems found, never throws.
     std::vector<std::string> deserialize(const nlohmann::ordered_json& data);
 
-private:
+  private:
     std::vector<bool> _collected;
 };
 

@@ -29,8 +29,12 @@ bool Levels::containsLevel(int level) const {
     return _shift < l && l <= static_cast<std::int64_t>(_shift) + _count;
 }
 
-bool Levels::isAvailable(int level) const { return containsLevel(level) && _available[level - _shift - 1]; }
-bool Levels::isFinished(int level) const { return containsLevel(level) && _finished[level - _shift - 1]; }
+bool Levels::isAvailable(int level) const {
+    return containsLevel(level) && _available[level - _shift - 1];
+}
+bool Levels::isFinished(int level) const {
+    return containsLevel(level) && _finished[level - _shift - 1];
+}
 
 void Levels::makeAvailable(int level) {
     if (containsLevel(level)) _available[level - _shift - 1] = true;
@@ -65,8 +69,9 @@ std::vector<std::string> Levels::deserialize(const nlohmann::ordered_json& data)
         shift = _shift;
     }
     if (count != _count || shift != _shift)
-        problems.push_back("stored block of " + std::to_string(count) + " levels after " + std::to_string(shift) +
-                           ", expected " + std::to_string(_count) + " after " + std::to_string(_shift));
+        problems.push_back("stored block of " + std::to_string(count) + " levels after " +
+                           std::to_string(shift) + ", expected " + std::to_string(_count) + " after " +
+                           std::to_string(_shift));
     if (count < 0) count = 0;
 
     auto readFlags = [&](const char* name, std::vector<bool>& flags) {
@@ -76,8 +81,8 @@ std::vector<std::string> Levels::deserialize(const nlohmann::ordered_json& data)
         }
         const auto& list = data[name];
         if (static_cast<std::int64_t>(list.size()) != count)
-            problems.push_back(std::string("\"") + name + "\" holds " + std::to_string(list.size()) + " flags for " +
-                               std::to_string(count) + " levels");
+            problems.push_back(std::string("\"") + name + "\" holds " + std::to_string(list.size()) +
+                               " flags for " + std::to_string(count) + " levels");
         bool wrongType = false;
         // Stored index i is level shift + i + 1; only levels of this block and of the stored count are taken.
         const std::int64_t n = std::min<std::int64_t>(count, static_cast<std::int64_t>(list.size()));
@@ -85,10 +90,13 @@ std::vector<std::string> Levels::deserialize(const nlohmann::ordered_json& data)
             const std::int64_t stored = own + _shift - shift;
             if (stored < 0 || stored >= n) continue;
             const auto& entry = list[static_cast<std::size_t>(stored)];
-            if (entry.is_boolean()) flags[static_cast<std::size_t>(own)] = entry.get<bool>();
-            else wrongType = true;
+            if (entry.is_boolean())
+                flags[static_cast<std::size_t>(own)] = entry.get<bool>();
+            else
+                wrongType = true;
         }
-        if (wrongType) problems.push_back(std::string("\"") + name + "\" holds entries that are not true or false");
+        if (wrongType)
+            problems.push_back(std::string("\"") + name + "\" holds entries that are not true or false");
     };
     readFlags("available", _available);
     readFlags("finished", _finished);

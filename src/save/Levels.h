@@ -8,7 +8,7 @@ namespace velmora {
 
 // A block of consecutive levels: levels shift + 1 to shift + count, each available and/or finished.
 class Levels {
-public:
+  public:
     static constexpr int levelsPerPage = 3;
     // 18 when a level script for level 17 exists, else 15: the game's set-up gives it once the level
     // scripts are in the room factory.
@@ -31,7 +31,7 @@ public:
     // Returns the problems found (empty when the stored block fits exactly); never throws.
     std::vector<std::string> deserialize(const nlohmann::ordered_json& data);
 
-private:
+  private:
     static inline int _maximumLevel = 15;
 
     int _count;

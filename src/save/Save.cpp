@@ -41,7 +41,9 @@ State& state() {
     static State s;
     return s;
 }
-Record& record() { return state().record; }
+Record& record() {
+    return state().record;
+}
 
 rt::LocalStore& store() {
     auto* s = state().store;
@@ -78,8 +80,10 @@ bool writeReplay(const std::string& name, const std::optional<std::vector<std::u
 void retryPending() {
     auto& s = state();
     for (auto it = s.replaysPending.begin(); it != s.replaysPending.end();) {
-        if (writeReplay(it->first, it->second)) it = s.replaysPending.erase(it);
-        else ++it;
+        if (writeReplay(it->first, it->second))
+            it = s.replaysPending.erase(it);
+        else
+            ++it;
     }
     if (s.recordPending) s.recordPending = !writeRecord();
 }
@@ -87,12 +91,16 @@ void retryPending() {
 void readBool(const nlohmann::ordered_json& data, const char* name, bool& target, bool missingIs,
               bool missingAllowed, std::vector<std::string>& problems) {
     if (!data.contains(name)) {
-        if (missingAllowed) target = missingIs;
-        else problems.push_back(std::string("\"") + name + "\" missing");
+        if (missingAllowed)
+            target = missingIs;
+        else
+            problems.push_back(std::string("\"") + name + "\" missing");
         return;
     }
-    if (data[name].is_boolean()) target = data[name].get<bool>();
-    else problems.push_back(std::string("\"") + name + "\" is not true or false");
+    if (data[name].is_boolean())
+        target = data[name].get<bool>();
+    else
+        problems.push_back(std::string("\"") + name + "\" is not true or false");
 }
 
 void readPart(const nlohmann::ordered_json& data, const char* name, std::vector<std::string>& problems,
@@ -101,7 +109,8 @@ void readPart(const nlohmann::ordered_json& data, const char* name, std::vector<
         problems.push_back(std::string("\"") + name + "\" missing");
         return;
     }
-    for (auto& p : read(data[name])) problems.push_back(std::string(name) + ": " + p);
+    for (auto& p : read(data[name]))
+        problems.push_back(std::string(name) + ": " + p);
 }
 
 } // namespace
@@ -115,7 +124,9 @@ const std::string& Save::ROOM_SPECIAL_SAVE_PREFIX() {
     return prefix;
 }
 
-void Save::useStore(rt::LocalStore* s) { state().store = s; }
+void Save::useStore(rt::LocalStore* s) {
+    state().store = s;
+}
 
 void Save::reset() {
     auto& s = state();
@@ -150,7 +161,8 @@ bool Save::deserialize(const nlohmann::ordered_json& data) {
         readBool(data, "soundsOn", r.soundsOn, false, false, problems);
         readBool(data, "animationOn", r.animationOn, false, false, problems);
         readPart(data, "coreLevels", problems, [&](const auto& v) { return r.coreLevels.deserialize(v); });
-        readPart(data, "expansionLevels", problems, [&](const auto& v) { return r.expansionLevels.deserialize(v); });
+        readPart(data, "expansionLevels", problems,
+                 [&](const auto& v) { return r.expansionLevels.deserialize(v); });
         readPart(data, "diamonds", problems, [&](const auto& v) { return r.diamonds.deserialize(v); });
         readBool(data, "ratingShown", r.ratingShown, false, true, problems);
         if (data.contains("secretRoomOpened"))
@@ -169,9 +181,9 @@ namespace {
 // replaces it; false when even that could not be written.
 bool keepAside(const std::string& text) {
     auto& db = store();
-    const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
-                           std::chrono::system_clock::now().time_since_epoch())
-                           .count();
+    const auto stamp =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     std::string field;
     for (int k = 0;; ++k) {
         field = std::string(Save::SAVE_FIELD).append(".damaged-").append(std::to_string(stamp));
@@ -226,42 +238,57 @@ void Save::setMusicOn(bool value) {
     record().musicOn = value;
     update();
 }
-bool Save::isMusicEnabled() { return record().musicOn; }
+bool Save::isMusicEnabled() {
+    return record().musicOn;
+}
 void Save::setSoundsOn(bool value) {
     record().soundsOn = value;
     update();
 }
-bool Save::areSoundsEnabled() { return record().soundsOn; }
+bool Save::areSoundsEnabled() {
+    return record().soundsOn;
+}
 void Save::setAnimationOn(bool value) {
     record().animationOn = value;
     update();
 }
-bool Save::isAnimationEnabled() { return record().animationOn; }
+bool Save::isAnimationEnabled() {
+    return record().animationOn;
+}
 
 void Save::makeLevelAvailable(int level) {
     Record& r = record();
-    if (r.coreLevels.containsLevel(level)) r.coreLevels.makeAvailable(level);
-    else r.expansionLevels.makeAvailable(level);
+    if (r.coreLevels.containsLevel(level))
+        r.coreLevels.makeAvailable(level);
+    else
+        r.expansionLevels.makeAvailable(level);
 }
 void Save::makeLevelFinished(int level) {
     Record& r = record();
-    if (r.coreLevels.containsLevel(level)) r.coreLevels.finish(level);
-    else r.expansionLevels.finish(level);
+    if (r.coreLevels.containsLevel(level))
+        r.coreLevels.finish(level);
+    else
+        r.expansionLevels.finish(level);
 }
 bool Save::isLevelAvailable(int level) {
     const Record& r = record();
-    return r.coreLevels.containsLevel(level) ? r.coreLevels.isAvailable(level) : r.expansionLevels.isAvailable(level);
+    return r.coreLevels.containsLevel(level) ? r.coreLevels.isAvailable(level)
+                                             : r.expansionLevels.isAvailable(level);
 }
 bool Save::isLevelFinished(int level) {
     const Record& r = record();
-    return r.coreLevels.containsLevel(level) ? r.coreLevels.isFinished(level) : r.expansionLevels.isFinished(level);
+    return r.coreLevels.containsLevel(level) ? r.coreLevels.isFinished(level)
+                                             : r.expansionLevels.isFinished(level);
 }
-bool Save::isLastLevelFinished() { return isLevelFinished(15); }
+bool Save::isLastLevelFinished() {
+    return isLevelFinished(15);
+}
 
 int Save::lastPlayedLevelPage() {
     const int maximum = Levels::maximumLevel();
     int finished = 0;
-    while (finished < maximum && isLevelFinished(finished + 1)) ++finished;
+    while (finished < maximum && isLevelFinished(finished + 1))
+        ++finished;
     return std::min(1 + finished / Levels::levelsPerPage, Levels::maximumPages());
 }
 
@@ -269,9 +296,15 @@ void Save::addDiamondDiscovery(int id) {
     record().diamonds.add(id);
     update();
 }
-bool Save::wasDiamondFound(int id) { return record().diamonds.wasFound(id); }
-int Save::diamondsCollected() { return record().diamonds.collected(); }
-int Save::diamondsMissing() { return Diamonds::COUNT - diamondsCollected(); }
+bool Save::wasDiamondFound(int id) {
+    return record().diamonds.wasFound(id);
+}
+int Save::diamondsCollected() {
+    return record().diamonds.collected();
+}
+int Save::diamondsMissing() {
+    return Diamonds::COUNT - diamondsCollected();
+}
 void Save::enableAllDiamonds() {
     for (int id = 0; id < Diamonds::COUNT; ++id)
         if (!wasDiamondFound(id)) addDiamondDiscovery(id);
@@ -281,8 +314,12 @@ void Save::markRatingAsShown() {
     record().ratingShown = true;
     update();
 }
-bool Save::ratingShown() { return record().ratingShown; }
-bool Save::getSecretRoomOpened() { return record().secretRoomOpened; }
+bool Save::ratingShown() {
+    return record().ratingShown;
+}
+bool Save::getSecretRoomOpened() {
+    return record().secretRoomOpened;
+}
 void Save::setSecretRoomOpened(bool value) {
     record().secretRoomOpened = value;
     update();

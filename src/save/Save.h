@@ -16,7 +16,7 @@ namespace velmora {
 // The player's persistent record and the per-room replays. Every writing operation stores the
 // whole record at once.
 class Save {
-public:
+  public:
     static constexpr const char* SAVE_FIELD = "save";
     static constexpr const char* REPLAY_FIELD = "saveData";
     static const std::string& ROOM_SAVE_PREFIX();

@@ -5,8 +5,8 @@
 namespace velmora {
 
 SoundsCommon::SoundsCommon() {
-    registerBuiltinSounds({"Common_ItemSelect", "Common_DiamondPickup", "Common_PickUpItem", "Common_PickUpItem2",
-                           "Common_LevelComplete"});
+    registerBuiltinSounds({"Common_ItemSelect", "Common_DiamondPickup", "Common_PickUpItem",
+                           "Common_PickUpItem2", "Common_LevelComplete"});
     defineSounds("Inventory.deselect.$", {"Common_ItemSelect"});
     defineSounds("$.{diamond|ruby}.hide", {"Common_DiamondPickup"});
     defineSounds("$.diamond1.hide", {"Common_DiamondPickup"});

@@ -5,7 +5,7 @@ namespace velmora {
 
 // Registers the menu sounds: the vault door and the button click.
 class SoundsMenu : public ExporterSupportSound {
-public:
+  public:
     SoundsMenu();
 };
 

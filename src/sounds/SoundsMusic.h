@@ -5,7 +5,7 @@ namespace velmora {
 
 // Registers the background music.
 class SoundsMusic : public ExporterSupportSound {
-public:
+  public:
     SoundsMusic();
 };
 

@@ -5,7 +5,7 @@ namespace velmora {
 
 // Advertising of a store build. The default only traces each call; the game requests no ad.
 class Ads {
-public:
+  public:
     virtual ~Ads() = default;
     virtual void showBanner();
     virtual void hideBanner();

@@ -5,7 +5,7 @@ namespace velmora {
 // Every engine animation's length in seconds, by name; 0 while its class is switched off.
 // Read when an animation starts, never cached.
 class Duration {
-public:
+  public:
     static bool essentialAnimationEnabled();
     static bool lowCostAnimationEnabled();
     static bool expensiveAnimationEnabled();

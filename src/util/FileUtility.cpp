@@ -51,8 +51,14 @@ void FileUtility::readBitmapFromFile(const std::string& file,
     });
 }
 
-std::string FileUtility::storageDirectory() { return rt::Files::storageDirectory(); }
-std::string FileUtility::applicationDirectory() { return rt::Files::applicationDirectory(); }
-std::string FileUtility::homeDirectory() { return rt::Files::homeDirectory(); }
+std::string FileUtility::storageDirectory() {
+    return rt::Files::storageDirectory();
+}
+std::string FileUtility::applicationDirectory() {
+    return rt::Files::applicationDirectory();
+}
+std::string FileUtility::homeDirectory() {
+    return rt::Files::homeDirectory();
+}
 
 } // namespace velmora

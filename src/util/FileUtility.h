@@ -12,7 +12,7 @@ namespace velmora {
 
 // The game's way to the file system. Files are named by native path.
 class FileUtility {
-public:
+  public:
     static constexpr const char* FILE_MODE_READ = "read";
     static constexpr const char* FILE_MODE_WRITE = "write";
     static constexpr const char* FILE_MODE_UPDATE = "update";

@@ -5,7 +5,7 @@
 namespace velmora {
 
 class MathUtility {
-public:
+  public:
     // min below min, max above max, else value (so NaN stays NaN, and min wins when min > max).
     static double clamp(double value, double min, double max) {
         if (value < min) return min;

@@ -22,7 +22,8 @@ std::string Platform::applicationDirectory() {
 
 bool Platform::isDevelopmentEnvironment() {
     if (_isDevelopmentEnvironment == -1)
-        _isDevelopmentEnvironment = rt::Files::isDirectory(applicationDirectory() + "/" + _assetDirectory) ? 1 : 2;
+        _isDevelopmentEnvironment =
+            rt::Files::isDirectory(applicationDirectory() + "/" + _assetDirectory) ? 1 : 2;
     return _isDevelopmentEnvironment == 2;
 }
 
@@ -36,9 +37,13 @@ const std::string& Platform::virtualApplicationDirectory() {
     return _virtualApplicationDirectory;
 }
 
-std::string Platform::resolvePath(const std::string& path) { return virtualApplicationDirectory() + "/" + path; }
+std::string Platform::resolvePath(const std::string& path) {
+    return virtualApplicationDirectory() + "/" + path;
+}
 
-bool Platform::fileExists(const std::string& path) { return rt::Files::exists(resolvePath(path)); }
+bool Platform::fileExists(const std::string& path) {
+    return rt::Files::exists(resolvePath(path));
+}
 
 void Platform::setApplicationDirectory(const std::string& directory) {
     _applicationDirectoryOverride = directory;

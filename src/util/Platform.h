@@ -5,7 +5,7 @@ namespace velmora {
 
 // The store build and the asset directory every data file is named against.
 class Platform {
-public:
+  public:
     static constexpr const char* GOOGLE_PLAY = "GooglePlay";
     static constexpr const char* AMAZON = "Amazon";
     static constexpr const char* APP_STORE = "AppStore";
@@ -31,7 +31,7 @@ public:
     // Replaces the executable's directory (tools, tests); empty restores it. Forgets the asset directory.
     static void setApplicationDirectory(const std::string& directory);
 
-private:
+  private:
     static std::string applicationDirectory();
 
     static inline std::string _platform;

@@ -20,7 +20,8 @@ std::map<std::string, std::string> defaults() {
         {"rateLinkAppStore", ""},
         {"walkthroughVideoSpecial", ""},
     };
-    for (int level = 1; level <= 15; ++level) d["walkthroughVideo" + std::to_string(level)] = "";
+    for (int level = 1; level <= 15; ++level)
+        d["walkthroughVideo" + std::to_string(level)] = "";
     for (const char* store : {"GooglePlay", "AppStore"})
         for (const char* kind : {"BannerId", "InterstitialId", "VideoAppId", "VideoZoneId"})
             d[std::string("ad") + kind + store] = "";
@@ -60,7 +61,9 @@ void Publisher::applySettings(const std::map<std::string, std::string>& values) 
     }
 }
 
-void Publisher::resetSettings() { settings() = defaults(); }
+void Publisher::resetSettings() {
+    settings() = defaults();
+}
 
 void Publisher::loadSettings() {
     if (!FileUtility::isSupported() || !Platform::fileExists(SETTINGS_FILE)) return;
@@ -75,12 +78,16 @@ std::string Publisher::ICONS_LINK() {
 
 std::vector<std::string> Publisher::YOUTUBE_IDS() {
     std::vector<std::string> ids;
-    for (int level = 1; level <= 15; ++level) ids.push_back(setting("walkthroughVideo" + std::to_string(level)));
-    for (int level = 16; level <= 18; ++level) ids.push_back("-");
+    for (int level = 1; level <= 15; ++level)
+        ids.push_back(setting("walkthroughVideo" + std::to_string(level)));
+    for (int level = 16; level <= 18; ++level)
+        ids.push_back("-");
     return ids;
 }
 
-std::string Publisher::YOUTUBE_SPECIAL_ID() { return setting("walkthroughVideoSpecial"); }
+std::string Publisher::YOUTUBE_SPECIAL_ID() {
+    return setting("walkthroughVideoSpecial");
+}
 
 std::string Publisher::valueByPlatform(const std::string& googlePlayValue, const std::string& amazonValue,
                                        const std::string& iOSValue) {
@@ -91,16 +98,23 @@ std::string Publisher::valueByPlatform(const std::string& googlePlayValue, const
 }
 
 std::string Publisher::rateGameLink() {
-    return valueByPlatform(setting("rateLinkGooglePlay"), setting("rateLinkAmazon"), setting("rateLinkAppStore"));
+    return valueByPlatform(setting("rateLinkGooglePlay"), setting("rateLinkAmazon"),
+                           setting("rateLinkAppStore"));
 }
 
 std::string Publisher::adSetting(const std::string& kind) {
     return valueByPlatform(setting("ad" + kind + "GooglePlay"), "", setting("ad" + kind + "AppStore"));
 }
 
-Ads& Publisher::ads() { return *adsSlot(); }
-Specifics& Publisher::specifics() { return *specificsSlot(); }
-void Publisher::setAds(std::unique_ptr<Ads> ads) { adsSlot() = ads ? std::move(ads) : std::make_unique<Ads>(); }
+Ads& Publisher::ads() {
+    return *adsSlot();
+}
+Specifics& Publisher::specifics() {
+    return *specificsSlot();
+}
+void Publisher::setAds(std::unique_ptr<Ads> ads) {
+    adsSlot() = ads ? std::move(ads) : std::make_unique<Ads>();
+}
 void Publisher::setSpecifics(std::unique_ptr<Specifics> specifics) {
     specificsSlot() = specifics ? std::move(specifics) : std::make_unique<Specifics>();
 }

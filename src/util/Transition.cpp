@@ -12,7 +12,8 @@ namespace {
 std::vector<std::string> names(const rt::PropertyList& properties) {
     std::vector<std::string> out;
     out.reserve(properties.size());
-    for (const auto& [name, value] : properties) out.push_back(name);
+    for (const auto& [name, value] : properties)
+        out.push_back(name);
     return out;
 }
 

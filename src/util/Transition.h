@@ -9,7 +9,7 @@ namespace velmora {
 
 // The one tween layer of the engine. Its tweens never change `visible`: callers own visibility.
 class Transition {
-public:
+  public:
     // Read only by the Duration getters; off while a replay plays.
     static inline bool enabled = true;
 
@@ -25,7 +25,8 @@ public:
     static void stop(const std::shared_ptr<rt::DisplayObject>& object);
     // Linear there and back, `repeat` times, ending as it began. Duration 0 or less: only calls back.
     static void blink(const std::shared_ptr<rt::DisplayObject>& object, double seconds,
-                      const rt::PropertyList& properties, int repeat = 1, std::function<void()> onComplete = {});
+                      const rt::PropertyList& properties, int repeat = 1,
+                      std::function<void()> onComplete = {});
 };
 
 } // namespace velmora

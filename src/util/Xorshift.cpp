@@ -8,7 +8,9 @@ namespace velmora {
 
 namespace {
 // Right shift that copies bit 31 into the vacated bits.
-std::uint32_t sar(std::uint32_t v, int n) { return static_cast<std::uint32_t>(static_cast<std::int32_t>(v) >> n); }
+std::uint32_t sar(std::uint32_t v, int n) {
+    return static_cast<std::uint32_t>(static_cast<std::int32_t>(v) >> n);
+}
 } // namespace
 
 Xorshift::Xorshift(double seed) {

@@ -6,7 +6,7 @@ namespace velmora {
 
 // Seeded generator of puzzle set-ups. Its stream is fixed bit for bit: replays depend on it.
 class Xorshift {
-public:
+  public:
     explicit Xorshift(double seed = std::numeric_limits<double>::quiet_NaN());
 
     std::uint32_t generateInteger();
@@ -16,7 +16,7 @@ public:
     // (current mod 10000) / 10000.
     double lastPercent() const { return static_cast<double>(current % 10000u) / 10000.0; }
 
-private:
+  private:
     void step();
 
     std::uint32_t x = 123556789u;

@@ -79,7 +79,9 @@ ViewManager::Action Cover::thenRefresh(Action open) {
     };
 }
 
-void Cover::refreshFeaturedGame() { refreshFeaturedGame(_document, _gameIcon); }
+void Cover::refreshFeaturedGame() {
+    refreshFeaturedGame(_document, _gameIcon);
+}
 
 void Cover::refreshFeaturedGame(const std::weak_ptr<CoverScreen>& document,
                                 const std::shared_ptr<GameIcon::Ptr>& gameIcon) {

@@ -10,7 +10,7 @@ class CoverScreen;
 
 // The title screen.
 class Cover : public ViewManager {
-public:
+  public:
     static constexpr const char* FEATURED_ICON_NAME = "#featuredIcon";
     static constexpr double FEATURED_FADE_SECONDS = 0.6;
 
@@ -21,7 +21,7 @@ public:
     // Whether the next cover is the first of the program's life.
     static inline bool _first = true;
 
-private:
+  private:
     void refreshFeaturedGame();
     // Also run by the catalogue's "sync", which may come after the cover is gone.
     static void refreshFeaturedGame(const std::weak_ptr<CoverScreen>& document,

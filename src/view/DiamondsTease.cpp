@@ -12,7 +12,8 @@ DiamondsTease::DiamondsTease(Menu& menu) : ViewManager(menu) {
     registerArea(_screen->backButton, [this] { removeMyView(); });
     const int n = Save::diamondsCollected();
     const auto& sockets = _screen->diamondCollection;
-    for (std::size_t i = 0; i < sockets.size(); ++i) sockets[i]->setEnabled(static_cast<int>(i) < n);
+    for (std::size_t i = 0; i < sockets.size(); ++i)
+        sockets[i]->setEnabled(static_cast<int>(i) < n);
     setView(document);
     catchTaps(document);
 }

@@ -7,11 +7,11 @@ class DiamondTeaseScreen;
 
 // The diamond count without a door to open.
 class DiamondsTease : public ViewManager {
-public:
+  public:
     explicit DiamondsTease(Menu& menu);
     DiamondTeaseScreen* screen() const { return _screen; }
 
-private:
+  private:
     // The view owns the screen; the screen only points at it.
     DiamondTeaseScreen* _screen = nullptr;
 };

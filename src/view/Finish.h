@@ -7,11 +7,11 @@ class FinishScreen;
 
 // The end-of-game screen after the last level or the secret room.
 class Finish : public ViewManager {
-public:
+  public:
     explicit Finish(Menu& menu);
     FinishScreen* screen() const { return _screen; }
 
-private:
+  private:
     // The view owns the screen; the screen only points at it.
     FinishScreen* _screen = nullptr;
 };

@@ -35,7 +35,8 @@ InGameMenu::InGameMenu(Menu& menu, int level) : ViewManager(menu), _level(level)
     o.addEventListener(rt::events::ADDED_TO_STAGE, [this](rt::Event& e) {
         if (e.target() != _overlay) return;
         stopSync();
-        _syncTimer = rt::Timers::setInterval(100, [this] { syncDiamonds(); }, 0);
+        _syncTimer = rt::Timers::setInterval(
+            100, [this] { syncDiamonds(); }, 0);
     });
     o.addEventListener(rt::events::REMOVED_FROM_STAGE, [this](rt::Event& e) {
         if (e.target() == _overlay) stopSync();
@@ -47,7 +48,9 @@ InGameMenu::InGameMenu(Menu& menu, int level) : ViewManager(menu), _level(level)
     syncDiamonds();
 }
 
-InGameMenu::~InGameMenu() { stopSync(); }
+InGameMenu::~InGameMenu() {
+    stopSync();
+}
 
 void InGameMenu::stopSync() {
     if (_syncTimer) rt::Timers::clear(_syncTimer);
@@ -57,7 +60,8 @@ void InGameMenu::stopSync() {
 void InGameMenu::syncDiamonds() {
     const int n = Save::diamondsCollected();
     const auto& faces = _overlay->buttonDiamonds_numberCollection;
-    for (std::size_t i = 0; i < faces.size(); ++i) faces[i]->setVisible(static_cast<int>(i) == n);
+    for (std::size_t i = 0; i < faces.size(); ++i)
+        faces[i]->setVisible(static_cast<int>(i) == n);
 }
 
 void InGameMenu::diamondAnimation(double originX, double originY) {
@@ -75,7 +79,8 @@ void InGameMenu::diamondAnimation(double originX, double originY) {
             shine->setY(_shinePositions[i].y + h / 2);
         }
     }
-    for (const auto& shine : shines) rt::Tweens::stop(shine.get(), {}, true);
+    for (const auto& shine : shines)
+        rt::Tweens::stop(shine.get(), {}, true);
     rt::Tweens::stop(fly.get(), {}, true);
     // Completing the move starts its fade-out: finish that too, or it would fade the new diamond.
     rt::Tweens::stop(fly.get(), {}, true);
@@ -94,7 +99,8 @@ void InGameMenu::diamondAnimation(double originX, double originY) {
         fade.owner = 0;
         rt::Tweens::to(fly, FLY_FADE, {{"alpha", 0}}, fade);
     };
-    rt::Tweens::to(fly, FLY, {{"x", o.buttonDiamonds_target->x()}, {"y", o.buttonDiamonds_target->y()}}, arrive);
+    rt::Tweens::to(fly, FLY, {{"x", o.buttonDiamonds_target->x()}, {"y", o.buttonDiamonds_target->y()}},
+                   arrive);
 
     for (std::size_t i = 0; i < shines.size() && i < 3; ++i) {
         auto shine = shines[i];

@@ -10,7 +10,7 @@ class OverlayView;
 
 // The strip of controls over a running room: help, menu, more games and the diamond counter.
 class InGameMenu : public ViewManager {
-public:
+  public:
     InGameMenu(Menu& menu, int level);
     ~InGameMenu() override;
 
@@ -19,7 +19,7 @@ public:
     // The fly-in from a point in stage coordinates to the counter.
     void diamondAnimation(double originX, double originY);
 
-private:
+  private:
     void stopSync();
 
     // The view owns the screen; the screen only points at it.

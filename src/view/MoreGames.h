@@ -11,7 +11,7 @@ class MoreGamesScreen;
 
 // One of the maker's other games, picked from the catalogue; its picture opens its store page.
 class MoreGames : public ViewManager {
-public:
+  public:
     static constexpr double FADE_IN_SECONDS = 0.6;
 
     explicit MoreGames(Menu& menu);
@@ -20,7 +20,7 @@ public:
     // Empty until the game has arrived.
     const std::vector<GameIcon::Ptr>& gameIcons() const { return *_gameIcons; }
 
-private:
+  private:
     static void showGame(MoreGamesScreen& screen, const GameIcon& game);
     void openGameLink() const;
 

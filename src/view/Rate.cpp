@@ -8,7 +8,9 @@
 
 namespace velmora {
 
-bool Rate::isOffered() { return isLinkSet(Publisher::rateGameLink()); }
+bool Rate::isOffered() {
+    return isLinkSet(Publisher::rateGameLink());
+}
 
 Rate::Rate(Menu& menu) : ViewManager(menu) {
     auto document = std::make_shared<RateScreen>(menu.menuPackage());

@@ -24,7 +24,8 @@ SecretRoom::SecretRoom(Menu& menu) : ViewManager(menu) {
 
 void SecretRoom::syncSockets() {
     auto& s = *_screen;
-    for (const auto& socket : s.diamondCollection) socket->setVisible(false);
+    for (const auto& socket : s.diamondCollection)
+        socket->setVisible(false);
     const int n = Save::diamondsCollected();
     if (n >= 15) {
         s.openDoor->setVisible(true);
@@ -35,7 +36,9 @@ void SecretRoom::syncSockets() {
         s.diamondCollection[i]->setVisible(true);
 }
 
-void SecretRoom::openDoorTapped() { LevelSelect::startLevel(shared_from_this(), GameSetup::SPECIAL_ROOM); }
+void SecretRoom::openDoorTapped() {
+    LevelSelect::startLevel(shared_from_this(), GameSetup::SPECIAL_ROOM);
+}
 
 void SecretRoom::closedDoorTapped() {
     auto gift = std::make_shared<GiftDiamonds>(menu());
@@ -43,7 +46,8 @@ void SecretRoom::closedDoorTapped() {
     gift->addEventListener(GiftDiamonds::DIAMONDS_TAKEN, [weakSelf](rt::Event&) {
         auto self = std::static_pointer_cast<SecretRoom>(weakSelf.lock());
         if (!self) return;
-        if (Save::diamondsCollected() >= 15) rt::SoundLibrary::play("Menu_VaultOpen", Configuration::soundGroup);
+        if (Save::diamondsCollected() >= 15)
+            rt::SoundLibrary::play("Menu_VaultOpen", Configuration::soundGroup);
         self->syncSockets();
     });
     addNewViewMenu(gift->view());

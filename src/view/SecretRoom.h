@@ -7,11 +7,11 @@ class DiamondDoorScreen;
 
 // The diamond door: fifteen sockets, and with all fifteen the way into the secret room.
 class SecretRoom : public ViewManager {
-public:
+  public:
     explicit SecretRoom(Menu& menu);
     DiamondDoorScreen* screen() const { return _screen; }
 
-private:
+  private:
     void syncSockets();
     void openDoorTapped();
     void closedDoorTapped();

@@ -1,9 +1,9 @@
 #include "view/Watch.h"
 
+#include "documents/Menu/WalkthroughVideoScreen.h"
 #include "documents/Menu/WatchScreen.h"
 #include "escapes/Actor.h"
 #include "language/Language.h"
-#include "documents/Menu/WalkthroughVideoScreen.h"
 #include "menu/Menu.h"
 #include "view/walkthroughs/WalkthroughVideo.h"
 

@@ -18,7 +18,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // The languages the game ships a file for.
-const char* const kShipped[] = {"English", "Chinese", "Croatian", "Japanese", "Korean", "Portuguese", "Russian"};
+const char* const kShipped[] = {"English", "Chinese",    "Croatian", "Japanese",
+                                "Korean",  "Portuguese", "Russian"};
 
 fs::path sourceTextDir() {
     return fs::path(velmora::test::sourceDir()) / "content" / "text";
@@ -33,12 +34,13 @@ std::string readFile(const fs::path& path) {
 std::set<std::string> expandedKeys(const std::map<std::string, std::string>& entries) {
     std::set<std::string> keys;
     for (const auto& [key, value] : entries)
-        for (const std::string& line : Language::getLineCombinations(key)) keys.insert(line);
+        for (const std::string& line : Language::getLineCombinations(key))
+            keys.insert(line);
     return keys;
 }
 
 class LanguageFiles : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Language::shared().reset(); }
     void TearDown() override { Language::shared().reset(); }
 };
@@ -50,16 +52,19 @@ TEST_F(LanguageFiles, ShippedFilesAreExactlyTheLanguagesOfTheCodeTable) {
     EXPECT_EQ(files, std::set<std::string>(std::begin(kShipped), std::end(kShipped)));
 
     std::set<std::string> tableNames;
-    for (const auto& [code, name] : Language::names()) tableNames.insert(name);
-    for (const std::string& name : files) EXPECT_TRUE(tableNames.count(name)) << name << " is not in the code table";
+    for (const auto& [code, name] : Language::names())
+        tableNames.insert(name);
+    for (const std::string& name : files)
+        EXPECT_TRUE(tableNames.count(name)) << name << " is not in the code table";
 }
 
 TEST_F(LanguageFiles, EveryLanguageHasEveryEnglishKeyWithText) {
     const auto english = Language::parseSimpleYAML(readFile(sourceTextDir() / "English.yaml"));
     const std::set<std::string> englishKeys = expandedKeys(english);
     // The keys the shell's code asks for directly, beyond the captions of its screens.
-    for (const char* key : {"fontSize", "mPlay", "mBack", "mHelpText", "tutorialTapToContinue", "feeedbackLoadSave",
-                            "feedbackWatch", "feedbackGift", "feedbackFinish", "feedbackFinishDiamonds", "feedbackRate"})
+    for (const char* key :
+         {"fontSize", "mPlay", "mBack", "mHelpText", "tutorialTapToContinue", "feeedbackLoadSave",
+          "feedbackWatch", "feedbackGift", "feedbackFinish", "feedbackFinishDiamonds", "feedbackRate"})
         EXPECT_TRUE(englishKeys.count(key)) << "English lacks " << key;
 
     for (const char* name : kShipped) {
@@ -87,16 +92,17 @@ TEST_F(LanguageFiles, EveryLanguageHasEveryEnglishKeyWithText) {
 // The Russian texts address the player formally throughout: no informal pronoun or imperative.
 TEST_F(LanguageFiles, RussianAddressesThePlayerFormally) {
     const auto entries = Language::parseSimpleYAML(readFile(sourceTextDir() / "Russian.yaml"));
-    const char* const informal[] = {"ты",      "тебе",     "тебя",    "тобой",   "твой",    "твоя",
-                                    "твои",    "Привет",   "нажми",   "Нажми",   "выбери",  "Выбери",
-                                    "посмотри", "Посмотри", "возьми",  "Возьми",  "попробуй", "запомни",
-                                    "Запомни", "вернись",  "Вернись", "собери",  "Собери",  "открой"};
+    const char* const informal[] = {"ты",       "тебе",     "тебя",    "тобой",  "твой",     "твоя",
+                                    "твои",     "Привет",   "нажми",   "Нажми",  "выбери",   "Выбери",
+                                    "посмотри", "Посмотри", "возьми",  "Возьми", "попробуй", "запомни",
+                                    "Запомни",  "вернись",  "Вернись", "собери", "Собери",   "открой"};
     auto isLetter = [](unsigned char c) { return c >= 0x80 || std::isalpha(c); };
     for (const auto& [key, value] : entries)
         for (const char* word : informal)
             for (std::size_t at = value.find(word); at != std::string::npos; at = value.find(word, at + 1)) {
                 const std::size_t end = at + std::string(word).size();
-                const bool whole = (at == 0 || !isLetter(value[at - 1])) && (end == value.size() || !isLetter(value[end]));
+                const bool whole =
+                    (at == 0 || !isLetter(value[at - 1])) && (end == value.size() || !isLetter(value[end]));
                 EXPECT_FALSE(whole) << key << " says \"" << word << "\"";
             }
 }

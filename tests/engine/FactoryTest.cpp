@@ -11,7 +11,7 @@ namespace velmora::test {
 namespace {
 
 class FactoryTest : public ::testing::Test {
-protected:
+  protected:
     TestPlatform tp;
     void SetUp() override {
         Platform::setApplicationDirectory(::testing::TempDir());
@@ -52,7 +52,8 @@ TEST_F(FactoryTest, AMissingScriptGivesABareRoomAndSpecialRoomsSeedFromHundred) 
     std::string err;
     auto room = create("velmora.game::RoomSpecial", 1, &err);
     ASSERT_TRUE(room);
-    EXPECT_NE(err.find("NOTE(Brannoc): Room class doesn't exist - velmora.game::RoomSpecial1"), std::string::npos);
+    EXPECT_NE(err.find("NOTE(Brannoc): Room class doesn't exist - velmora.game::RoomSpecial1"),
+              std::string::npos);
     EXPECT_NE(err.find("Rooms/RoomSpecial1"), std::string::npos);
     EXPECT_EQ(dynamic_cast<FixtureRoom*>(room.get()), nullptr);
     EXPECT_EQ(room->roomSeed(), 101);

@@ -58,7 +58,7 @@ struct FixtureSounds : ExporterSupportSound {
 // A small level script made of the engine's own calls: a move, takes, a combination, a door that needs
 // the key, an exit, bound-many-times objects, a diamond and two actor lines waiting at the start.
 class FixtureRoom : public Room {
-public:
+  public:
     FixtureRoom(IPackagePtr packageBacking, int seed) : Room(std::move(packageBacking), seed, true) {
         setSoundHandlers({std::make_shared<FixtureSounds>(), std::make_shared<SoundsCommon>()});
         items = createScene<FixtureItems>();
@@ -81,7 +81,8 @@ public:
         });
         assignClickEvent(main->doorOpen, [this] { finishRoom(); });
 
-        for (int i = 0; i < 3; ++i) assignClickEvent(main->bell, [this, i] { bellRuns.push_back(i); });
+        for (int i = 0; i < 3; ++i)
+            assignClickEvent(main->bell, [this, i] { bellRuns.push_back(i); });
         assignClickEvent(main->lever, [this] {
             leverRuns.push_back(0);
             changeEnabledState(*main->lever, false);
@@ -121,7 +122,7 @@ public:
     int linesDone = 0;
     bool diamondFound = false;
 
-private:
+  private:
     void take(const InteractiveSpritePtr& target, const InteractiveSpritePtr& item) {
         assignClickEvent(target, [this, target, item] {
             changeEnabledState(*target, false);

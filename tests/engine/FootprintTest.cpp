@@ -39,13 +39,14 @@ struct BoxLock : TestDocument {
 };
 
 class BoxRoom : public Room {
-public:
+  public:
     BoxRoom() : Room(nullptr, 1) {
         items = createScene<BoxItems>();
         main = createScene<BoxMain>();
         lock = createScene<BoxLock>();
         actionTake(main->key, items->key);
-        actionFlip(main->chest, main->chestOpen, predicateAnd({predicateItem(items->key), predicateEnabled(main->lamp)}),
+        actionFlip(main->chest, main->chestOpen,
+                   predicateAnd({predicateItem(items->key), predicateEnabled(main->lamp)}),
                    actionMultiple({actionToggle({main->lamp}), actionAddItem(items->coin)}));
         actionMove(main->door, lock, predicateItemMultiUse(items->coin));
         actionCombination(items->key, items->coin, items->gem);
@@ -65,10 +66,13 @@ public:
     }
 };
 
-std::set<const void*> set(const std::vector<const void*>& list) { return {list.begin(), list.end()}; }
+std::set<const void*> set(const std::vector<const void*>& list) {
+    return {list.begin(), list.end()};
+}
 std::set<const void*> set(std::initializer_list<InteractiveSpritePtr> list) {
     std::set<const void*> out;
-    for (const auto& o : list) out.insert(Footprint::of(o));
+    for (const auto& o : list)
+        out.insert(Footprint::of(o));
     return out;
 }
 

@@ -1,8 +1,8 @@
+#include "escapes/Inventory.h"
 #include "core/Configuration.h"
 #include "engine/TestDocument.h"
 #include "escapes/EngineViews.h"
 #include "escapes/GameplayEvent.h"
-#include "escapes/Inventory.h"
 #include "escapes/InventoryEvent.h"
 #include "runtime/TraceCapture.h"
 #include "support/TestPlatform.h"
@@ -14,7 +14,7 @@ namespace velmora::test {
 namespace {
 
 class InventoryTest : public ::testing::Test {
-protected:
+  protected:
     TestPlatform tp;
     std::shared_ptr<Inventory> inventory = rt::make<Inventory>();
     std::shared_ptr<TestDocument> items = std::make_shared<TestDocument>("Items");
@@ -25,8 +25,9 @@ protected:
     std::vector<std::string> log;
 
     void SetUp() override {
-        inventory->addEventListener(GameplayEvent::GAMEPLAY_CHANGE,
-                                    [this](rt::Event& e) { log.push_back(static_cast<GameplayEvent&>(e).message); });
+        inventory->addEventListener(GameplayEvent::GAMEPLAY_CHANGE, [this](rt::Event& e) {
+            log.push_back(static_cast<GameplayEvent&>(e).message);
+        });
         inventory->addEventListener(InventoryEvent::ITEM_CLICKED, [this](rt::Event& e) {
             auto& clicked = static_cast<InventoryEvent&>(e);
             log.push_back("clicked " + clicked.item->name() + " while " +
@@ -44,8 +45,9 @@ TEST_F(InventoryTest, CombinationFiresEitherWayInDefinitionOrder) {
         SCOPED_TRACE(aFirst ? "a then b" : "b then a");
         auto inv = rt::make<Inventory>();
         std::vector<std::string> messages;
-        inv->addEventListener(GameplayEvent::GAMEPLAY_CHANGE,
-                              [&](rt::Event& e) { messages.push_back(static_cast<GameplayEvent&>(e).message); });
+        inv->addEventListener(GameplayEvent::GAMEPLAY_CHANGE, [&](rt::Event& e) {
+            messages.push_back(static_cast<GameplayEvent&>(e).message);
+        });
         inv->defineCombination(a, b, r, [&] { messages.push_back("callback"); });
         inv->addItem(a);
         inv->addItem(b);
@@ -53,8 +55,9 @@ TEST_F(InventoryTest, CombinationFiresEitherWayInDefinitionOrder) {
         messages.clear();
         TestPlatform::tap(aFirst ? *b : *a);
         const std::string first = aFirst ? "a" : "b";
-        EXPECT_EQ(messages, (std::vector<std::string>{"Inventory.remove.a", "Inventory.remove.b", "Inventory.add.r",
-                                                      "callback", "Inventory.deselect." + first}));
+        EXPECT_EQ(messages,
+                  (std::vector<std::string>{"Inventory.remove.a", "Inventory.remove.b", "Inventory.add.r",
+                                            "callback", "Inventory.deselect." + first}));
         EXPECT_EQ(inv->selectedItem(), nullptr);
         EXPECT_EQ(inv->items(), std::vector<InteractiveSpritePtr>{r});
         EXPECT_EQ(r->parent()->y(), Configuration::itemStartOffset);
@@ -78,8 +81,10 @@ TEST_F(InventoryTest, SelectSwapDeselectAndHighlights) {
 
 TEST_F(InventoryTest, TriggersRunOnSelectionAndTheNewItemWins) {
     std::vector<std::string> runs;
-    inventory->defineTrigger(a, [&] { runs.push_back("on a"); }, [&] { runs.push_back("off a"); });
-    inventory->defineTrigger(b, [&] { runs.push_back("on b"); }, [&] { runs.push_back("off b"); });
+    inventory->defineTrigger(
+        a, [&] { runs.push_back("on a"); }, [&] { runs.push_back("off a"); });
+    inventory->defineTrigger(
+        b, [&] { runs.push_back("on b"); }, [&] { runs.push_back("off b"); });
     inventory->addItem(a);
     inventory->addItem(b);
     inventory->addItem(z);
@@ -94,7 +99,8 @@ TEST_F(InventoryTest, TriggersRunOnSelectionAndTheNewItemWins) {
 }
 
 TEST_F(InventoryTest, ACloseUpTriggerThatRemovesItsItemRaisesOnlyTheRemoval) {
-    inventory->defineTrigger(z, [&] { inventory->removeItem(z); }, nullptr);
+    inventory->defineTrigger(
+        z, [&] { inventory->removeItem(z); }, nullptr);
     inventory->addItem(z);
     log.clear();
     TestPlatform::tap(*z);
@@ -145,15 +151,18 @@ TEST_F(InventoryTest, ATapOnAnItemNoLongerHeldDoesNothing) {
     inventory->addItem(a);
     log.clear();
     TestPlatform::tap(*a);
-    EXPECT_EQ(log, (std::vector<std::string>{"clicked a while -", "Inventory.select.a"})) << "one listener only";
+    EXPECT_EQ(log, (std::vector<std::string>{"clicked a while -", "Inventory.select.a"}))
+        << "one listener only";
 }
 
 TEST_F(InventoryTest, TheSeventhItemShowsNoHighlight) {
     std::vector<InteractiveSpritePtr> many;
-    for (int i = 0; i < 7; ++i) inventory->addItem(many.emplace_back(items->quad("i" + std::to_string(i), 0, 0, 10, 10)));
+    for (int i = 0; i < 7; ++i)
+        inventory->addItem(many.emplace_back(items->quad("i" + std::to_string(i), 0, 0, 10, 10)));
     TestPlatform::tap(*many[6]);
     EXPECT_EQ(inventory->selectedItem(), many[6]);
-    for (int slot = 1; slot <= 6; ++slot) EXPECT_FALSE(highlighted(slot));
+    for (int slot = 1; slot <= 6; ++slot)
+        EXPECT_FALSE(highlighted(slot));
     EXPECT_EQ(many[6]->parent()->y(), 6 * 84 + 119);
 }
 
@@ -163,7 +172,8 @@ TEST_F(InventoryTest, MoreItemsThanTheColumnShowsShareItInSmallerCellsThatAllTak
     for (int count : {7, 8, 12, 19, 30}) {
         SCOPED_TRACE(std::to_string(count) + " items");
         while (int(many.size()) < count)
-            inventory->addItem(many.emplace_back(items->quad("i" + std::to_string(many.size()), 10, 12, 80, 60)));
+            inventory->addItem(
+                many.emplace_back(items->quad("i" + std::to_string(many.size()), 10, 12, 80, 60)));
         std::vector<rt::Rect> cells;
         for (const auto& item : many) {
             const rt::Rect b = item->parent()->getBounds(nullptr);
@@ -179,7 +189,8 @@ TEST_F(InventoryTest, MoreItemsThanTheColumnShowsShareItInSmallerCellsThatAllTak
             const rt::Point centre{b.x + b.width / 2, b.y + b.height / 2};
             const rt::DisplayObject* hit = rt::hitTest(&tp.stage(), centre);
             bool inside = false;
-            for (; hit; hit = hit->parent()) inside = inside || hit == item.get();
+            for (; hit; hit = hit->parent())
+                inside = inside || hit == item.get();
             EXPECT_TRUE(inside) << item->name() << " can't be tapped";
         }
         // The third slot's highlight sits on the third cell.
@@ -201,15 +212,19 @@ TEST_F(InventoryTest, AColumnTheScreenCutsShortKeepsEveryCellOnItAndInsideAFullC
     for (int count : {6, 7, 19}) {
         SCOPED_TRACE(std::to_string(count) + " items");
         while (int(many.size()) < count)
-            inventory->addItem(many.emplace_back(items->quad("i" + std::to_string(many.size()), 10, 12, 80, 60)));
+            inventory->addItem(
+                many.emplace_back(items->quad("i" + std::to_string(many.size()), 10, 12, 80, 60)));
         for (const auto& item : many) {
             const auto* cell = item->parent();
             const double h = Configuration::itemHeight * cell->scaleY();
-            if (count == 6) EXPECT_EQ(cell->scaleX(), 1.0);
-            else EXPECT_NEAR(cell->scaleX(), 0.43, 0.01) << "two abreast, clear of the frame";
+            if (count == 6)
+                EXPECT_EQ(cell->scaleX(), 1.0);
+            else
+                EXPECT_NEAR(cell->scaleX(), 0.43, 0.01) << "two abreast, clear of the frame";
             EXPECT_LE(cell->y() + h, bottom) << item->name() << " runs off the screen";
             const int top = int((cell->y() - Configuration::itemStartOffset) / Configuration::itemHeight);
-            const int foot = int((cell->y() + h - 0.01 - Configuration::itemStartOffset) / Configuration::itemHeight);
+            const int foot =
+                int((cell->y() + h - 0.01 - Configuration::itemStartOffset) / Configuration::itemHeight);
             EXPECT_EQ(top, foot) << item->name() << " straddles two of the column's cells";
         }
     }

@@ -13,10 +13,13 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-std::shared_ptr<FixtureRoom> makeFixture() { return std::make_shared<FixtureRoom>(nullptr, 7); }
+std::shared_ptr<FixtureRoom> makeFixture() {
+    return std::make_shared<FixtureRoom>(nullptr, 7);
+}
 
 const char* VERSION = "NOTE(Brannoc): Room version doesn't match the save version. Aborting loading.";
-const char* FORMAT = "NOTE(Brannoc): Replay has a different format version than this system supports. Aborting loading.";
+const char* FORMAT =
+    "NOTE(Brannoc): Replay has a different format version than this system supports. Aborting loading.";
 const char* NOT_FRESH = "NOTE(Brannoc): This room has already some content in it. Replay can't be done.";
 const char* FAILED = "NOTE(Brannoc): Replay click has failed";
 
@@ -28,9 +31,9 @@ TEST(ReplayTest, RefusalsAndFailures) {
         Bytes stream;
         bool tapFirst;
         bool disposeFirst;
-        const char* trace;  // nullptr: none expected
-        int bellRunsAfter;  // how much of the stream was performed
-        bool refused;       // the room's replay is left as it was
+        const char* trace; // nullptr: none expected
+        int bellRunsAfter; // how much of the stream was performed
+        bool refused;      // the room's replay is left as it was
     } cases[] = {
         {"header only", {1, 2}, false, false, nullptr, 0, false},
         {"empty", {}, false, false, VERSION, 0, true},
@@ -55,8 +58,10 @@ TEST(ReplayTest, RefusalsAndFailures) {
         rt::TraceCapture traces;
         room->loadFromReplay(c.stream);
 
-        if (c.trace) EXPECT_NE(traces.count(c.trace), 0u) << traces.text();
-        else EXPECT_EQ(traces.count("NOTE(Brannoc)"), 0u) << traces.text();
+        if (c.trace)
+            EXPECT_NE(traces.count(c.trace), 0u) << traces.text();
+        else
+            EXPECT_EQ(traces.count("NOTE(Brannoc)"), 0u) << traces.text();
         EXPECT_EQ(int(room->bellRuns.size()), c.bellRunsAfter);
         if (c.refused) EXPECT_EQ(room->replay(), before);
         EXPECT_EQ(room->soundsDisabled(), sounds);
@@ -96,7 +101,8 @@ TEST(ReplayTest, AThrowingHandlerFailsItsRecordAndTheFlagsComeBack) {
     auto room = makeFixture();
     room->assignClickEvent(room->main->drawer, [] { throw std::runtime_error("broken script"); });
     rt::TraceCapture traces;
-    room->loadFromReplay({1, 2, 3, std::uint8_t(room->main->drawer->index()), 3, std::uint8_t(room->main->bell->index())});
+    room->loadFromReplay(
+        {1, 2, 3, std::uint8_t(room->main->drawer->index()), 3, std::uint8_t(room->main->bell->index())});
     EXPECT_TRUE(traces.contains("broken script")) << traces.text();
     EXPECT_TRUE(traces.contains(FAILED)) << traces.text();
     EXPECT_TRUE(room->bellRuns.empty()) << "nothing after the failure";
@@ -114,9 +120,9 @@ TEST(ReplayTest, WalkthroughReplaysIntoAnIdenticalRoom) {
             r->addEventListener(Room::ROOM_FINISHED, [&](rt::Event&) { ++finished; });
             return r;
         },
-        {"#actor",                                        // both waiting lines in one release
+        {"#actor", // both waiting lines in one release
          "FixtureMain.lamp", "FixtureMain.drawer", "FixtureDrawer.wick", "FixtureDrawer.key", "#back",
-         "FixtureItems.lamp", "FixtureItems.wick",        // combined into the lit lamp
+         "FixtureItems.lamp", "FixtureItems.wick", // combined into the lit lamp
          "FixtureItems.key", "FixtureMain.door", "FixtureMain.bell", "FixtureMain.doorOpen"});
     EXPECT_EQ(finished, 2);
     EXPECT_EQ(trip.liveDigest, trip.replayedDigest);
@@ -126,7 +132,8 @@ TEST(ReplayTest, WalkthroughReplaysIntoAnIdenticalRoom) {
     EXPECT_EQ(replayed.combined, 1);
     EXPECT_EQ(replayed.bellRuns.size(), 3u);
     EXPECT_EQ(live.inventory()->items(), std::vector<InteractiveSpritePtr>{live.items->litLamp});
-    EXPECT_NE(trip.liveDigest.find("replay 1 2 1 3 2 3 1 4 2 4 1 0 2 1 2 2 2 0 3 3 3 5 3 4\n"), std::string::npos)
+    EXPECT_NE(trip.liveDigest.find("replay 1 2 1 3 2 3 1 4 2 4 1 0 2 1 2 2 2 0 3 3 3 5 3 4\n"),
+              std::string::npos)
         << trip.liveDigest;
 }
 

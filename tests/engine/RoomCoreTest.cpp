@@ -21,7 +21,7 @@ struct Messages {
 };
 
 class RoomCoreTest : public ::testing::Test {
-protected:
+  protected:
     TestPlatform tp;
     std::shared_ptr<FixtureRoom> room = std::make_shared<FixtureRoom>(nullptr, 7);
     void SetUp() override { tp.stage().addChild(room); }
@@ -43,7 +43,8 @@ TEST_F(RoomCoreTest, BindingsRunInOrderAndATapWritesOneRecord) {
     messages.list.clear();
     TestPlatform::tap(*room->main->lever);
     EXPECT_EQ(room->leverRuns, std::vector<int>{0});
-    EXPECT_EQ(messages.list, (std::vector<std::string>{"FixtureMain.lever.used.emptyHanded", "FixtureMain.lever.hide"}));
+    EXPECT_EQ(messages.list,
+              (std::vector<std::string>{"FixtureMain.lever.used.emptyHanded", "FixtureMain.lever.hide"}));
     EXPECT_EQ(room->replay().size(), 6u);
 
     // A tap on a hidden object does nothing at all.
@@ -108,7 +109,9 @@ TEST_F(RoomCoreTest, ChangeEnabledStateAnnouncesOnlyRealChangesOfSceneObjects) {
 
 TEST_F(RoomCoreTest, SharedSpritesLinkBothWaysAcrossDocuments) {
     struct Third : TestDocument {
-        explicit Third(IPackagePtr p) : TestDocument("Third", std::move(p)) { share(paint = quad("paint", 0, 0, 5, 5)); }
+        explicit Third(IPackagePtr p) : TestDocument("Third", std::move(p)) {
+            share(paint = quad("paint", 0, 0, 5, 5));
+        }
         InteractiveSpritePtr paint;
     };
     auto third = room->createScene<Third>();
@@ -128,11 +131,16 @@ TEST(RoomStartTest, RefusesADocumentOf256ObjectsEvenWhenItIsNotTheFirstScene) {
     TestPlatform tp;
     struct Big : TestDocument {
         Big(IPackagePtr p, int n) : TestDocument("Big" + std::to_string(n), std::move(p)) {
-            for (int i = 0; i < n; ++i) quad("o" + std::to_string(i), 0, 0, 1, 1);
+            for (int i = 0; i < n; ++i)
+                quad("o" + std::to_string(i), 0, 0, 1, 1);
         }
     };
-    struct B255 : Big { explicit B255(IPackagePtr p) : Big(std::move(p), 255) {} };
-    struct B256 : Big { explicit B256(IPackagePtr p) : Big(std::move(p), 256) {} };
+    struct B255 : Big {
+        explicit B255(IPackagePtr p) : Big(std::move(p), 255) {}
+    };
+    struct B256 : Big {
+        explicit B256(IPackagePtr p) : Big(std::move(p), 256) {}
+    };
 
     auto ok = std::make_shared<Room>(nullptr, 1);
     auto scene = ok->createScene<B255>();

@@ -1,7 +1,7 @@
+#include "escapes/SceneStack.h"
 #include "core/Configuration.h"
 #include "engine/TestDocument.h"
 #include "escapes/GameplayEvent.h"
-#include "escapes/SceneStack.h"
 #include "escapes/ZoomRecord.h"
 #include "runtime/TraceCapture.h"
 #include "support/TestPlatform.h"
@@ -13,7 +13,7 @@ namespace velmora::test {
 namespace {
 
 class SceneStackTest : public ::testing::Test {
-protected:
+  protected:
     TestPlatform tp;
     std::shared_ptr<SceneStack> stack = rt::make<SceneStack>();
     std::shared_ptr<TestDocument> a = std::make_shared<TestDocument>("A");
@@ -22,8 +22,9 @@ protected:
     std::vector<std::string> log;
 
     void SetUp() override {
-        stack->addEventListener(GameplayEvent::GAMEPLAY_CHANGE,
-                                [this](rt::Event& e) { log.push_back(static_cast<GameplayEvent&>(e).message); });
+        stack->addEventListener(GameplayEvent::GAMEPLAY_CHANGE, [this](rt::Event& e) {
+            log.push_back(static_cast<GameplayEvent&>(e).message);
+        });
     }
     std::function<void()> popped(const std::string& name) {
         return [this, name] { log.push_back("callback " + name); };

@@ -15,14 +15,15 @@ rt::SpritePtr named(const std::string& name) {
 }
 
 class SkinTest : public ::testing::Test {
-protected:
+  protected:
     TestPlatform tp;
     Skin skin;
     std::vector<std::string> runs;
     rt::SpritePtr room = named("#room");
 
     void hook(const std::string& pattern) {
-        skin.registerHook(pattern, [this, pattern](rt::DisplayObject& o) { runs.push_back(pattern + " " + o.name()); });
+        skin.registerHook(
+            pattern, [this, pattern](rt::DisplayObject& o) { runs.push_back(pattern + " " + o.name()); });
     }
 };
 

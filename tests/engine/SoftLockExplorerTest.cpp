@@ -1,8 +1,8 @@
+#include "support/SoftLockExplorer.h"
 #include "core/Configuration.h"
 #include "engine/FixtureRoom.h"
 #include "engine/TestDocument.h"
 #include "game/GameSkin.h"
-#include "support/SoftLockExplorer.h"
 #include "support/TestPlatform.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,9 @@ namespace velmora::test {
 namespace {
 
 struct LockItems : TestDocument {
-    explicit LockItems(IPackagePtr p) : TestDocument("LockItems", std::move(p)) { key = quad("key", 10, 12, 80, 60); }
+    explicit LockItems(IPackagePtr p) : TestDocument("LockItems", std::move(p)) {
+        key = quad("key", 10, 12, 80, 60);
+    }
     InteractiveSpritePtr key;
 };
 
@@ -32,7 +34,7 @@ struct LockMain : TestDocument {
 
 // One key for two locks: used on the chest first, it is gone before the door needs it.
 class KeyUsedUpRoom : public Room {
-public:
+  public:
     KeyUsedUpRoom() : Room(nullptr, 1) {
         auto items = createScene<LockItems>();
         auto main = createScene<LockMain>();
@@ -45,13 +47,15 @@ public:
 };
 
 struct LockView : TestDocument {
-    explicit LockView(IPackagePtr p) : TestDocument("LockView", std::move(p)) { door = quad("door", 400, 200, 200, 300); }
+    explicit LockView(IPackagePtr p) : TestDocument("LockView", std::move(p)) {
+        door = quad("door", 400, 200, 200, 300);
+    }
     InteractiveSpritePtr door;
 };
 
 // The key is used up on the way into the lock's view: once the player backs out, it can't be entered again.
 class OneWayInRoom : public Room {
-public:
+  public:
     OneWayInRoom() : Room(nullptr, 1) {
         auto items = createScene<LockItems>();
         auto main = createScene<LockMain>();
@@ -78,7 +82,7 @@ struct DrawerMain : TestDocument {
 // The key lies in a drawer that can be shut once the lamp is on, and a shut drawer keeps the key. Taking
 // a pick-up eagerly would hide this: once the key is held, shutting the drawer changes nothing.
 class DrawerShutRoom : public Room {
-public:
+  public:
     DrawerShutRoom() : Room(nullptr, 1) {
         auto items = createScene<LockItems>();
         auto main = createScene<DrawerMain>();
@@ -93,20 +97,22 @@ public:
 
 struct ManyItems : TestDocument {
     explicit ManyItems(IPackagePtr p) : TestDocument("ManyItems", std::move(p)) {
-        for (int k = 1; k <= 8; ++k) items.push_back(quad("item" + std::to_string(k), 10, 12, 80, 60));
+        for (int k = 1; k <= 8; ++k)
+            items.push_back(quad("item" + std::to_string(k), 10, 12, 80, 60));
     }
     std::vector<InteractiveSpritePtr> items;
 };
 
 // Eight items held from the start: the column shows fewer.
 class FullHandsRoom : public Room {
-public:
+  public:
     FullHandsRoom() : Room(nullptr, 1) {
         auto items = createScene<ManyItems>();
         auto main = createScene<LockMain>();
         actionExit(main->door);
         startRoom(main);
-        for (const auto& item : items->items) inventory()->addItem(item, false);
+        for (const auto& item : items->items)
+            inventory()->addItem(item, false);
     }
 };
 
@@ -125,10 +131,11 @@ struct Switches : TestDocument {
 
 // Five switches that touch nothing else, in any order: 32 states, of which only one order matters.
 class SwitchesRoom : public Room {
-public:
+  public:
     SwitchesRoom() : Room(nullptr, 1) {
         auto main = createScene<Switches>();
-        for (std::size_t k = 0; k < main->off.size(); ++k) actionFlip(main->off[k], main->on[k]);
+        for (std::size_t k = 0; k < main->off.size(); ++k)
+            actionFlip(main->off[k], main->on[k]);
         actionExit(main->door);
         startRoom(main);
     }
@@ -136,7 +143,7 @@ public:
 
 // The lamp's callback says it changes nothing, but it shuts the door.
 class UntruthfulRoom : public Room {
-public:
+  public:
     UntruthfulRoom() : Room(nullptr, 1) {
         auto main = createScene<Switches>();
         std::weak_ptr<InteractiveSprite> door = main->door;
@@ -148,8 +155,7 @@ public:
     }
 };
 
-template <class R, class... Args>
-SoftLockExplorer::MakeRoom make(Args... args) {
+template <class R, class... Args> SoftLockExplorer::MakeRoom make(Args... args) {
     return [args...] { return std::make_shared<R>(args...); };
 }
 
@@ -161,8 +167,8 @@ SoftLockExplorer::Result explore(const SoftLockExplorer::MakeRoom& make, const c
     SoftLockExplorer explorer(platform, make, {500, 60, workers, fold});
     explorer.checkInventoryAt({{1136, 720}, {1024, 768}}, [] { return std::make_shared<GameSkin>(); });
     auto result = explorer.run();
-    std::printf("%s: %d states, %d moves, %d taps, %d rebuilds in %.2f s\n", name, result.states, result.moves,
-                result.taps, result.rebuilds, result.seconds);
+    std::printf("%s: %d states, %d moves, %d taps, %d rebuilds in %.2f s\n", name, result.states,
+                result.moves, result.taps, result.rebuilds, result.seconds);
     Configuration::reserveAdArea = adArea;
     return result;
 }
@@ -191,10 +197,11 @@ TEST(SoftLockExplorer, APickUpLostBeforeItIsTakenIsFound) {
         for (int workers : {1, 3}) {
             const auto result = explore(make<DrawerShutRoom>(), "drawer shut", workers, fold);
             ASSERT_FALSE(result.passed);
-            EXPECT_EQ(result.failure, std::string("1 of ") + states +
-                                          " states can no longer reach the exit; the nearest, after these moves:\n"
-                                          "  1. DrawerMain.lamp\n"
-                                          "  2. DrawerMain.shut\n");
+            EXPECT_EQ(result.failure,
+                      std::string("1 of ") + states +
+                          " states can no longer reach the exit; the nearest, after these moves:\n"
+                          "  1. DrawerMain.lamp\n"
+                          "  2. DrawerMain.shut\n");
         }
 }
 
@@ -213,25 +220,29 @@ TEST(SoftLockExplorer, IndependentMovesAreFollowedOneAtATime) {
 TEST(SoftLockExplorer, AChangeNoBindingDeclaresIsAFailure) {
     const auto result = explore(make<UntruthfulRoom>(), "untruthful");
     EXPECT_FALSE(result.passed);
-    EXPECT_EQ(result.failure, "the tap Switches.lamp changed Switches.door, which no binding of it declares, after these "
-                              "moves:\n  1. Switches.lamp\n");
+    EXPECT_EQ(result.failure,
+              "the tap Switches.lamp changed Switches.door, which no binding of it declares, after these "
+              "moves:\n  1. Switches.lamp\n");
 }
 
 TEST(SoftLockExplorer, AnItemOutOfTheColumnsReachIsAFailure) {
-    EXPECT_TRUE(explore(make<FullHandsRoom>(), "full hands").passed) << "smaller cells keep every item in reach";
+    EXPECT_TRUE(explore(make<FullHandsRoom>(), "full hands").passed)
+        << "smaller cells keep every item in reach";
     // A column whose cells start at its foot can't show them.
     const int offset = Configuration::itemStartOffset;
     Configuration::itemStartOffset = 690;
     const auto result = explore(make<FullHandsRoom>(), "full hands, cells at the foot");
     Configuration::itemStartOffset = offset;
     EXPECT_FALSE(result.passed);
-    EXPECT_EQ(result.failure.rfind("an item can't be tapped: at 1136 x 720 the cell of ManyItems.item", 0), 0u)
+    EXPECT_EQ(result.failure.rfind("an item can't be tapped: at 1136 x 720 the cell of ManyItems.item", 0),
+              0u)
         << result.failure;
 }
 
 // Worker processes number the states as one process does, so the same failure names the same path.
 TEST(SoftLockExplorer, WorkersFindWhatOneProcessFinds) {
-    for (auto [room, name] : {std::pair{make<KeyUsedUpRoom>(), "key used up"}, std::pair{make<OneWayInRoom>(), "one way in"}}) {
+    for (auto [room, name] :
+         {std::pair{make<KeyUsedUpRoom>(), "key used up"}, std::pair{make<OneWayInRoom>(), "one way in"}}) {
         const auto alone = explore(room, name);
         const auto shared = explore(room, name, 3);
         EXPECT_EQ(shared.passed, alone.passed) << name;
@@ -253,9 +264,10 @@ TEST(ExploreFixtures, TheEngineFixtureRoomCanAlwaysBeLeft) {
 }
 
 TEST(SoftLockExplorer, ABoundReachedIsAFailure) {
-    for (auto [limits, expected] : {std::pair{SoftLockExplorer::Limits{3, 60}, "the state limit of 3 was reached"},
-                                    std::pair{SoftLockExplorer::Limits{5000, 0.001}, "the time limit of 0.001 s was reached"},
-                                    std::pair{SoftLockExplorer::Limits{20, 60, 3}, "the state limit of 20 was reached"}}) {
+    for (auto [limits, expected] :
+         {std::pair{SoftLockExplorer::Limits{3, 60}, "the state limit of 3 was reached"},
+          std::pair{SoftLockExplorer::Limits{5000, 0.001}, "the time limit of 0.001 s was reached"},
+          std::pair{SoftLockExplorer::Limits{20, 60, 3}, "the state limit of 20 was reached"}}) {
         TestPlatform platform;
         SoftLockExplorer explorer(platform, make<FixtureRoom>(nullptr, 1), limits);
         const auto result = explorer.run();

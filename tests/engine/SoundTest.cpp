@@ -13,7 +13,7 @@ namespace velmora::test {
 namespace {
 
 class SoundTest : public ::testing::Test {
-protected:
+  protected:
     TestPlatform tp;
     std::shared_ptr<MixerLog> played;
     std::shared_ptr<FixtureRoom> room;
@@ -92,7 +92,8 @@ TEST_F(SoundTest, SilentGroupDisabledSoundsAndARoomOffTheDisplayPlayNothing) {
 TEST(SoundLogsTest, KeepsFourteenLinesAndTheWholeHistory) {
     TestPlatform tp;
     auto logs = rt::make<SoundLogs>();
-    for (int i = 1; i <= 15; ++i) logs->add("m" + std::to_string(i), i % 2 == 0);
+    for (int i = 1; i <= 15; ++i)
+        logs->add("m" + std::to_string(i), i % 2 == 0);
     EXPECT_EQ(logs->numChildren(), SoundLogs::SOUND_LINES);
     EXPECT_EQ(logs->shownLines().front(), "m15");
     EXPECT_EQ(logs->shownLines().back(), "m2");

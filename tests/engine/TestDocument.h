@@ -11,7 +11,7 @@ namespace velmora::test {
 // A hand-written scene document following the generated convention: objects in creation order,
 // each built by the ExporterSupport builders with its index.
 class TestDocument : public rt::Sprite, public IDocument {
-public:
+  public:
     explicit TestDocument(const std::string& name, IPackagePtr packageBacking = nullptr)
         : _package(std::move(packageBacking)) {
         setName(name);
@@ -32,12 +32,13 @@ public:
         return keep(ExporterSupport::addQuad(name(), next(), *this, objectName, x, y, w, h, 0, 0, visible,
                                              interactive, correct));
     }
-    InteractiveSpritePtr dummy(const std::string& objectName, bool visible = true, double x = 0, double y = 0) {
+    InteractiveSpritePtr dummy(const std::string& objectName, bool visible = true, double x = 0,
+                               double y = 0) {
         return keep(ExporterSupport::addDummy(name(), next(), *this, objectName, visible, x, y));
     }
     void share(const InteractiveSpritePtr& object) { _shared.push_back(object); }
 
-private:
+  private:
     int next() const { return static_cast<int>(_all.size()); }
     InteractiveSpritePtr keep(InteractiveSpritePtr o) {
         _all.push_back(o);

@@ -15,7 +15,8 @@ namespace {
 
 std::vector<std::string> namesOf(const SpriteList& list) {
     std::vector<std::string> out;
-    for (const auto& o : list) out.push_back(o->name());
+    for (const auto& o : list)
+        out.push_back(o->name());
     return out;
 }
 
@@ -27,9 +28,11 @@ TEST(GeneratedDocumentRoom2Safe, ObjectsInCreationOrderWithTheirIndices) {
     std::vector<std::string> expected = {"background", "missingPiece"};
     for (int k = 8; k >= 1; --k) {
         std::string r = "r" + std::to_string(k);
-        for (const std::string& n : {r, r + "_r2", r + "_r1", r + "_shapeArea"}) expected.push_back(n);
+        for (const std::string& n : {r, r + "_r2", r + "_r1", r + "_shapeArea"})
+            expected.push_back(n);
     }
-    for (const char* n : {"putMissingPiece_area", "putMissingPiece", "open", "key", "key_area"}) expected.push_back(n);
+    for (const char* n : {"putMissingPiece_area", "putMissingPiece", "open", "key", "key_area"})
+        expected.push_back(n);
     ASSERT_EQ(namesOf(doc.allObjects()), expected);
     EXPECT_EQ(doc.name(), "Room2Safe");
     for (size_t i = 0; i < doc.allObjects().size(); ++i) {
@@ -48,7 +51,8 @@ TEST(GeneratedDocumentRoom2Safe, SegmentsStartDarkWithOneCorrectStateEach) {
         EXPECT_EQ(segment->name(), "r" + std::to_string(k));
         EXPECT_TRUE(segment->isDummy());
         const auto& states = doc.rCollection_rCollection[k - 1];
-        ASSERT_EQ(namesOf(states), (std::vector<std::string>{segment->name() + "_r1", segment->name() + "_r2"}));
+        ASSERT_EQ(namesOf(states),
+                  (std::vector<std::string>{segment->name() + "_r1", segment->name() + "_r2"}));
         EXPECT_EQ(states[0]->parent(), segment.get());
         EXPECT_EQ(states[1]->parent(), segment.get());
         EXPECT_TRUE(states[0]->enabled());
@@ -124,8 +128,10 @@ TEST(GeneratedDocumentBuiltIn, ViewsCarryTheirPicturesAndCollections) {
     auto overlay = createGeneratedDocument("OverlayView", nullptr);
     ASSERT_NE(overlay, nullptr);
     std::vector<std::string> top;
-    for (const auto& child : overlay->view().children()) top.push_back(child->name());
-    EXPECT_EQ(top, (std::vector<std::string>{"buttonHelp", "buttonMenu", "buttonMoreGames", "buttonDiamonds"}));
+    for (const auto& child : overlay->view().children())
+        top.push_back(child->name());
+    EXPECT_EQ(top,
+              (std::vector<std::string>{"buttonHelp", "buttonMenu", "buttonMoreGames", "buttonDiamonds"}));
     EXPECT_EQ(overlay->allObjects().back()->name(), "buttonDiamonds_target");
 
     auto inventory = createGeneratedDocument("InventoryView", nullptr);

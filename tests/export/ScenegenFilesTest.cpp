@@ -1,7 +1,7 @@
-#include "support/TempPath.h"
 #include "scenegen/Generator.h"
 #include "scenegen/LayoutParser.h"
 #include "scenegen/Packages.h"
+#include "support/TempPath.h"
 
 #include <gtest/gtest.h>
 
@@ -14,16 +14,18 @@ using namespace scenegen;
 
 TEST(ScenegenFiles, LooseFilesAreWrittenUnderTheDataDirectoryInTheFormatOfTheirName) {
     Content content;
-    content.pictureFiles.push_back(parsePictureFiles("color tone #204060\n"
-                                                     "file Icons/a/Icon.jpg size 16 12 draw plate\n"
-                                                     "file Icons/a/Title.png size 8 8 draw plate c=#ff0000\n"
-                                                     "picture plate 4 4 c=tone\n  rect 0 0 4 4 fill flat $c\n",
-                                                     "t.files"));
+    content.pictureFiles.push_back(
+        parsePictureFiles("color tone #204060\n"
+                          "file Icons/a/Icon.jpg size 16 12 draw plate\n"
+                          "file Icons/a/Title.png size 8 8 draw plate c=#ff0000\n"
+                          "picture plate 4 4 c=tone\n  rect 0 0 4 4 fill flat $c\n",
+                          "t.files"));
     EXPECT_NO_THROW(validateContent(content));
     const velmora::test::ScratchDirectory scratch("scenegen-files-test");
     const std::filesystem::path data = scratch.path();
     Generator generator(content);
-    EXPECT_EQ(generator.generate(data / "code", data / "Data"), 4); // the registry's two files and the pictures
+    EXPECT_EQ(generator.generate(data / "code", data / "Data"),
+              4); // the registry's two files and the pictures
     auto read = [&](const char* rel) {
         std::ifstream in(data / "Data" / rel, std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -44,14 +46,16 @@ TEST(ScenegenFiles, BrokenListsNameTheirLine) {
         {"file a/x.gif size 1 1 draw p\n", 1, "ends in .jpg, .jpeg or .png"},
         {"file a/x.jpg draw p\n", 1, "needs `size W H`"},
         {"file a/x.jpg size 1 1 at 0 0 draw p\n", 1, "unknown attribute `at`"},
-        {"# two\nfile a/x.jpg size 1 1 draw p\nfile a/x.jpg size 2 2 draw p\n", 3, "already written by t.files:2"},
+        {"# two\nfile a/x.jpg size 1 1 draw p\nfile a/x.jpg size 2 2 draw p\n", 3,
+         "already written by t.files:2"},
         {"file a/x.jpg size 1 1 draw nowhere\n", 1, "no picture or prop named `nowhere`"},
         {"image a at 0 0\n", 1, "holds `file`, `color` and `picture` lines only"},
     };
     for (const Case& c : cases) {
         try {
             Content content;
-            content.pictureFiles.push_back(parsePictureFiles(c.text + "picture p\n  rect 0 0 1 1 fill flat #fff\n", "t.files"));
+            content.pictureFiles.push_back(
+                parsePictureFiles(c.text + "picture p\n  rect 0 0 1 1 fill flat #fff\n", "t.files"));
             validateContent(content);
             ADD_FAILURE() << c.message << ": no error";
         } catch (const LayoutError& e) {
@@ -65,10 +69,11 @@ TEST(ScenegenFiles, BrokenListsNameTheirLine) {
 TEST(ScenegenFiles, AContactSheetShowsEveryViewOfTheLevelInItsCell) {
     Content content;
     auto add = [&](const std::string& name, const std::string& level, const char* colour) {
-        content.documents.push_back(parseLayout("document " + name + "\npackage swf Rooms/" + level +
-                                                    "\nsize 860 540\nimage bg at 0 0 size 860 540 draw p c=" + colour +
-                                                    "\npicture p 1 1 c=#000\n  rect 0 0 1 1 fill flat $c stroke none\n",
-                                                name + ".layout", level));
+        content.documents.push_back(
+            parseLayout("document " + name + "\npackage swf Rooms/" + level +
+                            "\nsize 860 540\nimage bg at 0 0 size 860 540 draw p c=" + colour +
+                            "\npicture p 1 1 c=#000\n  rect 0 0 1 1 fill flat $c stroke none\n",
+                        name + ".layout", level));
     };
     add("L1A", "L1", "#ff0000");
     add("L1B", "L1", "#00ff00");
@@ -81,7 +86,9 @@ TEST(ScenegenFiles, AContactSheetShowsEveryViewOfTheLevelInItsCell) {
     EXPECT_EQ(cairo_image_surface_get_height(sheet.get()), 14 + 26 + 270 + 14);
     const unsigned char* px = cairo_image_surface_get_data(sheet.get());
     const int stride = cairo_image_surface_get_stride(sheet.get());
-    auto argb = [&](int x, int y) { return *reinterpret_cast<const std::uint32_t*>(px + y * stride + x * 4); };
+    auto argb = [&](int x, int y) {
+        return *reinterpret_cast<const std::uint32_t*>(px + y * stride + x * 4);
+    };
     EXPECT_EQ(argb(14 + 215, 40 + 135), 0xffff0000u);
     EXPECT_EQ(argb(14 + 444 + 215, 40 + 135), 0xff00ff00u);
     EXPECT_THROW(generator.sheet("L9", {}), std::runtime_error);

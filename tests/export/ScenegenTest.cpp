@@ -14,23 +14,25 @@ namespace {
 
 const std::string head = "document Test\npackage swf Rooms/Test\n";
 
-Document parse(const std::string& body) { return parseLayout(head + body, "Test.layout", "Test"); }
+Document parse(const std::string& body) {
+    return parseLayout(head + body, "Test.layout", "Test");
+}
 
 std::vector<std::string> names(const Document& doc, const std::vector<int>& indices) {
     std::vector<std::string> out;
-    for (int i : indices) out.push_back(doc.objects[i].name);
+    for (int i : indices)
+        out.push_back(doc.objects[i].name);
     return out;
 }
 
 } // namespace
 
 TEST(ScenegenLayout, ChildrenTakeTheirParentsPathAndHitAreasTheirDefaults) {
-    Document doc = parse(
-        "image background at 0 0 size 10 10 draw bg\n"
-        "dummy lock1 at 5 6 takes-taps\n"
-        "  area bounds at 0 0 size 4 4\n"
-        "  image s2 at 1 2 size 3 3 hidden alpha 128/255 correct draw bg\n"
-        "area lock1_area at 0 0 size 9 9\n");
+    Document doc = parse("image background at 0 0 size 10 10 draw bg\n"
+                         "dummy lock1 at 5 6 takes-taps\n"
+                         "  area bounds at 0 0 size 4 4\n"
+                         "  image s2 at 1 2 size 3 3 hidden alpha 128/255 correct draw bg\n"
+                         "area lock1_area at 0 0 size 9 9\n");
     ASSERT_EQ(doc.objects.size(), 5u);
     EXPECT_EQ(names(doc, {0, 1, 2, 3, 4}),
               (std::vector<std::string>{"background", "lock1", "lock1_bounds", "lock1_s2", "lock1_area"}));
@@ -47,16 +49,16 @@ TEST(ScenegenLayout, ChildrenTakeTheirParentsPathAndHitAreasTheirDefaults) {
 }
 
 TEST(ScenegenLayout, FamiliesSortByNumberAndNestedFamiliesMakeCollectionsOfCollections) {
-    Document doc = parse(
-        "image r10 at 0 0 size 1 1 draw p\n"
-        "image r2 at 0 0 size 1 1 draw p\n"
-        "image r1 at 0 0 size 1 1 draw p\n"
-        "image handlePart1 at 0 0 size 1 1 draw p\n"
-        "dummy w2\n  image s1 at 0 0 size 1 1 draw p\n  image s3 at 0 0 size 1 1 draw p\n"
-        "dummy w1\n  image s2 at 0 0 size 1 1 draw p\n");
+    Document doc = parse("image r10 at 0 0 size 1 1 draw p\n"
+                         "image r2 at 0 0 size 1 1 draw p\n"
+                         "image r1 at 0 0 size 1 1 draw p\n"
+                         "image handlePart1 at 0 0 size 1 1 draw p\n"
+                         "dummy w2\n  image s1 at 0 0 size 1 1 draw p\n  image s3 at 0 0 size 1 1 draw p\n"
+                         "dummy w1\n  image s2 at 0 0 size 1 1 draw p\n");
     auto fams = families(doc);
     std::map<std::string, std::vector<std::string>> byStem;
-    for (const Family& f : fams) byStem[f.stem] = names(doc, f.members);
+    for (const Family& f : fams)
+        byStem[f.stem] = names(doc, f.members);
     EXPECT_EQ(byStem["r"], (std::vector<std::string>{"r1", "r2", "r10"}));
     EXPECT_EQ(byStem["handlePart"], (std::vector<std::string>{"handlePart1"}));
     EXPECT_EQ(byStem["w"], (std::vector<std::string>{"w1", "w2"}));
@@ -69,7 +71,8 @@ TEST(ScenegenLayout, FamiliesSortByNumberAndNestedFamiliesMakeCollectionsOfColle
 
 TEST(ScenegenLayout, BrokenLayoutsNameTheirLine) {
     std::string many;
-    for (int i = 0; i < 256; ++i) many += "area a" + std::to_string(i) + " at 0 0 size 1 1\n";
+    for (int i = 0; i < 256; ++i)
+        many += "area a" + std::to_string(i) + " at 0 0 size 1 1\n";
     struct Case {
         const char* what;
         std::string body;
@@ -106,10 +109,15 @@ TEST(ScenegenLayout, BrokenLayoutsNameTheirLine) {
 }
 
 TEST(ScenegenContent, ReusedAssetsAndTextKeysAreCheckedAcrossTheLevel) {
-    auto content = [](const std::string& second, std::optional<std::map<std::string, std::string>> english = {}) {
+    auto content = [](const std::string& second,
+                      std::optional<std::map<std::string, std::string>> english = {}) {
         Content c;
-        c.props["p"] = Picture{"p", {"p.props", 1}, 1, 1, {}, {Op{{"p.props", 2}, {"rect", "0", "0", "1", "1", "fill", "#fff"}, nullptr}}};
-        c.documents.push_back(parseLayout("document A\npackage swf Rooms/R\nimage r8_x at 0 0 size 1 1 draw p\n", "A.layout", "R"));
+        c.props["p"] =
+            Picture{"p", {"p.props", 1},
+                    1,   1,
+                    {},  {Op{{"p.props", 2}, {"rect", "0", "0", "1", "1", "fill", "#fff"}, nullptr}}};
+        c.documents.push_back(parseLayout(
+            "document A\npackage swf Rooms/R\nimage r8_x at 0 0 size 1 1 draw p\n", "A.layout", "R"));
         c.documents.push_back(parseLayout("document B\npackage swf Rooms/R\n" + second, "B.layout", "R"));
         c.englishText = std::move(english);
         return c;
@@ -122,8 +130,8 @@ TEST(ScenegenContent, ReusedAssetsAndTextKeysAreCheckedAcrossTheLevel) {
     } cases[] = {
         {"image y at 0 0 asset A_missing\n", {}, "asset `A_missing` is made by no object of Rooms/R"},
         {"image y at 0 0 size 1 1 draw nowhere\n", {}, "no picture or prop named `nowhere`"},
-        {"text t at 0 0 size 9 9 text mPlay style Title\n", std::map<std::string, std::string>{{"mMenu", "Menu"}},
-         "text key `mPlay` is not in"},
+        {"text t at 0 0 size 9 9 text mPlay style Title\n",
+         std::map<std::string, std::string>{{"mMenu", "Menu"}}, "text key `mPlay` is not in"},
     };
     for (const Case& c : cases) {
         try {
@@ -141,7 +149,8 @@ TEST(ScenegenContent, ReusedAssetsAndTextKeysAreCheckedAcrossTheLevel) {
     EXPECT_NO_THROW(validateContent(content("text t at 0 0 size 9 9 text 12 style Title\n", english)));
 
     // A level's items are tapped in the inventory: one that is hidden or not clickable can never be used.
-    for (const char* item : {"image key at 0 0 size 1 1 draw p\n", "image key at 0 0 size 1 1 hidden clickable draw p\n"}) {
+    for (const char* item :
+         {"image key at 0 0 size 1 1 draw p\n", "image key at 0 0 size 1 1 hidden clickable draw p\n"}) {
         Content c = content("");
         c.documents.push_back(parseLayout(std::string("document Room9Items\npackage swf Rooms/R\n") + item,
                                           "Room9Items.layout", "R"));
@@ -150,7 +159,8 @@ TEST(ScenegenContent, ReusedAssetsAndTextKeysAreCheckedAcrossTheLevel) {
             ADD_FAILURE() << item << ": no error";
         } catch (const LayoutError& e) {
             EXPECT_EQ(e.line, 3);
-            EXPECT_NE(std::string(e.what()).find("must be shown and clickable"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("must be shown and clickable"), std::string::npos)
+                << e.what();
         }
     }
 }
@@ -159,9 +169,10 @@ TEST(ScenegenContent, ReusedPicturesAreNamedByTheirImageInTheDocumentOrAcrossThe
     auto level = [](const std::string& second, const std::string& package = "swf Rooms/R") {
         Content c;
         parseProps("picture p\n  rect 0 0 1 1 fill #fff\n", "p.props", c);
-        c.documents.push_back(parseLayout("document A\npackage swf Rooms/R\ndummy r8\n  image r1 at 0 0 size 1 1 draw p\n"
-                                          "image r7 at 0 0 asset r8_r1\n",
-                                          "A.layout", "R"));
+        c.documents.push_back(
+            parseLayout("document A\npackage swf Rooms/R\ndummy r8\n  image r1 at 0 0 size 1 1 draw p\n"
+                        "image r7 at 0 0 asset r8_r1\n",
+                        "A.layout", "R"));
         c.documents.push_back(parseLayout("document B\npackage " + package + "\n" + second, "B.layout", "R"));
         resolveAssetNames(c);
         validateContent(c);
@@ -201,7 +212,9 @@ TEST(ScenegenPainter, RecipesDrawAndBadStepsNameTheirLine) {
     Surface s = painter.render("red", {}, 20, 20, doc.objects[0].where);
     const unsigned char* px = cairo_image_surface_get_data(s.get());
     const int stride = cairo_image_surface_get_stride(s.get());
-    auto argb = [&](int x, int y) { return *reinterpret_cast<const std::uint32_t*>(px + y * stride + x * 4); };
+    auto argb = [&](int x, int y) {
+        return *reinterpret_cast<const std::uint32_t*>(px + y * stride + x * 4);
+    };
     EXPECT_EQ(argb(5, 5), 0xffff0000u);
     EXPECT_EQ(argb(5, 15), 0u);
     try {
@@ -215,7 +228,8 @@ TEST(ScenegenPainter, RecipesDrawAndBadStepsNameTheirLine) {
 
 TEST(ScenegenPackages, VepTableThenBlobsInOrder) {
     Bytes p = vepPackage({{{1, 2, 3}, {4, 5}}, {{6}, {}}});
-    Bytes expected = {'V', 'E', 'P', '0', 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 0, 1, 2, 3, 4, 5, 6};
+    Bytes expected = {'V', 'E', 'P', '0', 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0,
+                      2,   0,   0,   0,   1, 0, 0, 0, 0, 1, 2, 3, 4, 5, 6};
     EXPECT_EQ(p, expected);
 }
 
@@ -227,6 +241,7 @@ TEST(ScenegenWriter, AlphasHaveTwelveDecimalsAndHitAreasArePrivate) {
     auto privateAt = src.header.find("private:");
     EXPECT_GT(src.header.find("InteractiveSpritePtr key_area;"), privateAt);
     EXPECT_LT(src.header.find("InteractiveSpritePtr key;"), privateAt);
-    EXPECT_NE(src.source.find("addDummy(documentName, 0, *this, \"key\", true, 1.5, 2, false)"), std::string::npos);
+    EXPECT_NE(src.source.find("addDummy(documentName, 0, *this, \"key\", true, 1.5, 2, false)"),
+              std::string::npos);
     EXPECT_NE(src.source.find("key->setHitArea(key_area);"), std::string::npos);
 }

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class ConfigurationTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Configuration::resetToDefaults();
         fs::create_directories(dir / "bin" / "Data");
@@ -119,7 +119,8 @@ TEST_F(ConfigurationTest, PlatformAssetDirectoryLayouts) {
     ASSERT_TRUE(rt::Files::writeText((dir / "Assets" / "Data" / "probe.txt").string(), "x"));
     Platform::setApplicationDirectory((dir / "build" / "dev").string());
     EXPECT_TRUE(Platform::isDevelopmentEnvironment());
-    EXPECT_EQ(Platform::resolvePath("probe.txt"), (dir / "build" / "dev").string() + "/../../Assets/Data/probe.txt");
+    EXPECT_EQ(Platform::resolvePath("probe.txt"),
+              (dir / "build" / "dev").string() + "/../../Assets/Data/probe.txt");
     EXPECT_TRUE(Platform::fileExists("probe.txt"));
     EXPECT_FALSE(Platform::fileExists("absent.txt"));
 

@@ -1,5 +1,5 @@
-#include "export/ExporterSupport.h"
 #include "game/GameFonts.h"
+#include "export/ExporterSupport.h"
 #include "language/Language.h"
 #include "runtime/TextField.h"
 
@@ -10,7 +10,7 @@ using namespace velmora;
 namespace {
 
 class GameFontsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Language::shared().reset();
         GameFonts::init();
@@ -26,8 +26,9 @@ protected:
 };
 
 TEST_F(GameFontsTest, TitleLineStylesHaveTheirFontsAndEffects) {
-    const std::pair<const char*, double> styles[] = {{"feature_big", 32}, {"feature", 28},      {"button_big", 40},
-                                                     {"button", 28},      {"button_small", 22}, {"button_mini", 14}};
+    const std::pair<const char*, double> styles[] = {{"feature_big", 32},  {"feature", 28},
+                                                     {"button_big", 40},   {"button", 28},
+                                                     {"button_small", 22}, {"button_mini", 14}};
     for (const auto& [style, size] : styles) {
         SCOPED_TRACE(style);
         auto field = draw(style, "Play", 400, 100);
@@ -105,8 +106,8 @@ TEST_F(GameFontsTest, HelpIsACentredParagraphInTheBox) {
 
 TEST_F(GameFontsTest, TextObjectsUseTheStyleAndItsCentring) {
     rt::Sprite target;
-    auto t = ExporterSupport::addText("Screen", 0, target, "caption", "mPlay", "button", 10, 20, 200, 60, 4, 6,
-                                      "normal", 1, true, false, false);
+    auto t = ExporterSupport::addText("Screen", 0, target, "caption", "mPlay", "button", 10, 20, 200, 60, 4,
+                                      6, "normal", 1, true, false, false);
     auto* field = dynamic_cast<rt::TextField*>(t->getChildAt(0));
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->name(), "bitmap");

@@ -14,7 +14,7 @@ using List = std::vector<std::string>;
 namespace {
 
 class LanguageTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Language::shared().reset(); }
     void TearDown() override { Language::shared().reset(); }
     Language& lang = Language::shared();
@@ -32,19 +32,21 @@ TEST(LineKeys, Expansions) {
         {"", {""}},
         {"{}", {""}},
         {"a{|b}", {"a", "ab"}},
-        {"a|b", {"a|b"}},           // outside a group "|" is ordinary
-        {"a}b", {"ab"}},            // a stray "}" is dropped
-        {"{a{b|c}", {"ab", "ac"}},  // groups do not nest: "{" ends at the next brace
+        {"a|b", {"a|b"}},          // outside a group "|" is ordinary
+        {"a}b", {"ab"}},           // a stray "}" is dropped
+        {"{a{b|c}", {"ab", "ac"}}, // groups do not nest: "{" ends at the next brace
         {"{a|b", {"a", "b"}},
         {"x{", {"x"}},
         {"{x|y}.{1|2|3}", {"x.1", "y.1", "x.2", "y.2", "x.3", "y.3"}},
     };
-    for (const auto& c : cases) EXPECT_EQ(Language::getLineCombinations(c.line), c.expected) << c.line;
+    for (const auto& c : cases)
+        EXPECT_EQ(Language::getLineCombinations(c.line), c.expected) << c.line;
 }
 
 TEST(LineKeys, TooManyKeysSkipTheLine) {
     std::string twelve, thirteen;
-    for (int i = 0; i < 12; ++i) twelve += "{a|b}";
+    for (int i = 0; i < 12; ++i)
+        twelve += "{a|b}";
     thirteen = twelve + "{a|b}";
     EXPECT_EQ(Language::getLineCombinations(twelve).size(), 4096u);
     {
@@ -100,8 +102,10 @@ TEST_F(LanguageTest, CodesAndFiles) {
     const std::string saved = old ? old : "";
     setenv("LANGUAGE", "PT_br:en", 1);
     EXPECT_EQ(Language::queryCurrentLanguageCode(), "pt");
-    if (old) setenv("LANGUAGE", saved.c_str(), 1);
-    else unsetenv("LANGUAGE");
+    if (old)
+        setenv("LANGUAGE", saved.c_str(), 1);
+    else
+        unsetenv("LANGUAGE");
 
     const test::ScratchDirectory dir("velm_lang");
     ASSERT_TRUE(rt::Files::writeText(dir.at("English.yaml"), "mPlay: Play\r\n"));

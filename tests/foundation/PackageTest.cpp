@@ -32,8 +32,9 @@ rt::Image solid(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b, st
 }
 
 std::vector<std::uint8_t> jpegBytes(const rt::Image& img, const fs::path& dir) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(img.pixels.data()), img.width,
-                                                        img.height, 32, img.width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(img.pixels.data()), img.width,
+                                           img.height, 32, img.width * 4, SDL_PIXELFORMAT_RGBA32);
     const fs::path path = dir / "tmp.jpg";
     EXPECT_EQ(IMG_SaveJPG(s, path.string().c_str(), 95), 0) << IMG_GetError();
     SDL_FreeSurface(s);
@@ -42,7 +43,8 @@ std::vector<std::uint8_t> jpegBytes(const rt::Image& img, const fs::path& dir) {
 }
 
 void appendU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(std::uint8_t(v >> shift));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(std::uint8_t(v >> shift));
 }
 
 struct Blob {
@@ -63,8 +65,8 @@ std::vector<std::uint8_t> vepFile(const std::vector<Blob>& assets) {
     return out;
 }
 
-std::vector<std::uint8_t> zipFile(const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& entries,
-                                  const fs::path& path) {
+std::vector<std::uint8_t>
+zipFile(const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& entries, const fs::path& path) {
     int err = 0;
     zip_t* z = zip_open(path.string().c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
     EXPECT_NE(z, nullptr);
@@ -77,10 +79,12 @@ std::vector<std::uint8_t> zipFile(const std::vector<std::pair<std::string, std::
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-const std::uint8_t* pixel(const rt::Bitmap& b, int x, int y) { return b.texture()->image().at(x, y); }
+const std::uint8_t* pixel(const rt::Bitmap& b, int x, int y) {
+    return b.texture()->image().at(x, y);
+}
 
 class PackageFixture : public ::testing::Test {
-protected:
+  protected:
     std::string write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
         const fs::path p = dir / name;
         std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
@@ -200,7 +204,8 @@ TEST_F(VelmEscapePackageTest, WrongMagicAndShortFilesRaise) {
     auto withTable = [](std::uint32_t count, std::vector<std::uint32_t> sizes, std::size_t blobBytes) {
         std::vector<std::uint8_t> out{'V', 'E', 'P', '0'};
         appendU32(out, count);
-        for (auto s : sizes) appendU32(out, s);
+        for (auto s : sizes)
+            appendU32(out, s);
         out.resize(out.size() + blobBytes, 0);
         return out;
     };
@@ -259,7 +264,8 @@ TEST_F(VelmEscapePackageTest, UnreadableFileOrBrokenPictureStillCompletes) {
     completes = 0;
     listen(broken);
     const std::vector<std::uint8_t> garbage{1, 2, 3, 4, 5};
-    broken.load(write("broken.vep", vepFile({{garbage, {}}, {rt::encodePng(solid(1, 1, 9, 9, 9)), garbage}})));
+    broken.load(
+        write("broken.vep", vepFile({{garbage, {}}, {rt::encodePng(solid(1, 1, 9, 9, 9)), garbage}})));
     tp.frame();
     EXPECT_EQ(completes, 1);
     EXPECT_FALSE(broken.createBitmap(0)->hasPixels());

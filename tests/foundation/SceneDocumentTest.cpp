@@ -27,13 +27,14 @@ rt::Image solid(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b, st
 
 // Pictures by asset id; bitmaps of one id share their texture, as in the real packages.
 class FakePackage : public IPackage {
-public:
+  public:
     std::map<std::string, rt::TexturePtr> pictures;
     std::vector<AssetId> asked;
 
     std::shared_ptr<rt::Bitmap> createBitmap(const AssetId& id) override {
         asked.push_back(id);
-        std::string key = std::holds_alternative<int>(id) ? std::to_string(std::get<int>(id)) : std::get<std::string>(id);
+        std::string key =
+            std::holds_alternative<int>(id) ? std::to_string(std::get<int>(id)) : std::get<std::string>(id);
         auto it = pictures.find(key);
         return rt::make<rt::Bitmap>(it == pictures.end() ? nullptr : it->second);
     }
@@ -43,7 +44,7 @@ public:
 
 // Written as the export tool writes a document: one field per object, built in creation order.
 class SampleSafe : public rt::Sprite, public IDocument {
-public:
+  public:
     explicit SampleSafe(IPackagePtr packageBacking = nullptr) : packageBacking(std::move(packageBacking)) {
         setName("SampleSafe");
         const std::string& doc = name();
@@ -52,23 +53,31 @@ public:
                                                        "SampleSafe_background", "normal", 0, 0, 0, 0, 1, true,
                                                        false, false);
         r10 = ExporterSupport::addDummy(doc, i++, *this, "r10", true, 300, 50);
-        r10_r1 = ExporterSupport::addSpriteFromSWF(doc, i++, this->packageBacking, *r10, "r10_r1",
-                                                   "SampleSafe_r1_r1", "normal", 0, 0, 0, 0, 1, true, false, true);
+        r10_r1 =
+            ExporterSupport::addSpriteFromSWF(doc, i++, this->packageBacking, *r10, "r10_r1",
+                                              "SampleSafe_r1_r1", "normal", 0, 0, 0, 0, 1, true, false, true);
         r1 = ExporterSupport::addDummy(doc, i++, *this, "r1", true, 100, 50);
-        r1_r2 = ExporterSupport::addSpriteFromSWF(doc, i++, this->packageBacking, *r1, "r1_r2", "SampleSafe_r1_r2",
-                                                  "normal", 0, 0, 0, 0, 0.501960784314, false, false, false);
-        r1_r1 = ExporterSupport::addSpriteFromSWF(doc, i++, this->packageBacking, *r1, "r1_r1", "SampleSafe_r1_r1",
-                                                  "normal", 0, 0, 0, 0, 1, true, false, true);
+        r1_r2 = ExporterSupport::addSpriteFromSWF(doc, i++, this->packageBacking, *r1, "r1_r2",
+                                                  "SampleSafe_r1_r2", "normal", 0, 0, 0, 0, 0.501960784314,
+                                                  false, false, false);
+        r1_r1 =
+            ExporterSupport::addSpriteFromSWF(doc, i++, this->packageBacking, *r1, "r1_r1",
+                                              "SampleSafe_r1_r1", "normal", 0, 0, 0, 0, 1, true, false, true);
         r2 = ExporterSupport::addDummy(doc, i++, *this, "r2", true, 200, 50);
         lock = ExporterSupport::addDummy(doc, i++, *this, "lock", true, 400, 300);
-        lock_bounds = ExporterSupport::addQuad(doc, i++, *lock, "lock_bounds", 0, 0, 60, 40, 0, 0, true, false, false);
-        key = ExporterSupport::addSpriteFromSWF(doc, i++, this->packageBacking, *this, "key", "SampleSafe_key",
-                                                "normal", 500, 100, 0, 0, 1, true, true, false);
-        _key_area = ExporterSupport::addQuad(doc, i++, *this, "key_area", 470, 70, 25, 25, 0, 0, false, true, false);
-        door = ExporterSupport::addSpriteFromSWF(doc, i++, this->packageBacking, *this, "door", "SampleSafe_door",
-                                                 "normal", 0, 0, 0, 0, 1, false, true, false);
+        lock_bounds =
+            ExporterSupport::addQuad(doc, i++, *lock, "lock_bounds", 0, 0, 60, 40, 0, 0, true, false, false);
+        key =
+            ExporterSupport::addSpriteFromSWF(doc, i++, this->packageBacking, *this, "key", "SampleSafe_key",
+                                              "normal", 500, 100, 0, 0, 1, true, true, false);
+        _key_area =
+            ExporterSupport::addQuad(doc, i++, *this, "key_area", 470, 70, 25, 25, 0, 0, false, true, false);
+        door =
+            ExporterSupport::addSpriteFromSWF(doc, i++, this->packageBacking, *this, "door",
+                                              "SampleSafe_door", "normal", 0, 0, 0, 0, 1, false, true, false);
 
-        allObjects_ = {background, r10, r10_r1, r1, r1_r2, r1_r1, r2, lock, lock_bounds, key, _key_area, door};
+        allObjects_ = {background, r10,  r10_r1,      r1,  r1_r2,     r1_r1,
+                       r2,         lock, lock_bounds, key, _key_area, door};
 
         key->setHitArea(_key_area);
 
@@ -89,16 +98,17 @@ public:
     SpriteList rCollection, r1_rCollection, r10_rCollection;
     std::vector<SpriteList> rCollection_rCollection;
 
-private:
+  private:
     InteractiveSpritePtr _key_area;
     SpriteList allObjects_;
 };
 
 class SceneDocumentTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         package = std::make_shared<FakePackage>();
-        package->pictures["SampleSafe_background"] = std::make_shared<rt::Texture>(solid(800, 600, 40, 40, 40));
+        package->pictures["SampleSafe_background"] =
+            std::make_shared<rt::Texture>(solid(800, 600, 40, 40, 40));
         package->pictures["SampleSafe_key"] = std::make_shared<rt::Texture>(solid(20, 20, 200, 180, 0));
         package->pictures["SampleSafe_r1_r1"] = std::make_shared<rt::Texture>(solid(30, 30, 255, 0, 0));
         package->pictures["SampleSafe_r1_r2"] = std::make_shared<rt::Texture>(solid(30, 30, 0, 0, 255));
@@ -126,7 +136,9 @@ TEST_F(SceneDocumentTest, DocumentFollowsTheNamingConvention) {
     EXPECT_EQ(doc->rCollection[2], doc->r10);
     EXPECT_EQ(doc->r10_rCollection.size(), 1u);
     // The picture of r10_r1 reuses another object's asset id.
-    auto textureOf = [](const InteractiveSpritePtr& o) { return static_cast<rt::Bitmap*>(o->getChildAt(0))->texture(); };
+    auto textureOf = [](const InteractiveSpritePtr& o) {
+        return static_cast<rt::Bitmap*>(o->getChildAt(0))->texture();
+    };
     EXPECT_EQ(textureOf(doc->r10_r1), textureOf(doc->r1_r1));
 
     // The bounds quad gives the empty dummy its extent.
@@ -160,8 +172,9 @@ TEST_F(SceneDocumentTest, ObjectsThatTakeNoTapsLetThemThrough) {
     auto doc = std::make_shared<SampleSafe>(package);
     platform.stage().addChild(doc);
     // A shown picture that is not clickable lies over the key.
-    auto overlay = ExporterSupport::addSpriteFromSWF("SampleSafe", 12, package, *doc, "overlay", "SampleSafe_door",
-                                                     "normal", 450, 50, 0, 0, 1, true, false, false);
+    auto overlay =
+        ExporterSupport::addSpriteFromSWF("SampleSafe", 12, package, *doc, "overlay", "SampleSafe_door",
+                                          "normal", 450, 50, 0, 0, 1, true, false, false);
     int keyTaps = 0;
     doc->key->addEventListener(rt::events::MOUSE_UP, [&](rt::Event&) { ++keyTaps; });
     platform.click(485, 85);
@@ -170,13 +183,13 @@ TEST_F(SceneDocumentTest, ObjectsThatTakeNoTapsLetThemThrough) {
 
 TEST_F(SceneDocumentTest, BuildersSetFlagsAndContent) {
     rt::Sprite target;
-    auto pic = ExporterSupport::addSpriteFromSWF("D", 0, package, target, "pic", "SampleSafe_key", "add", 0, 0, 0,
-                                                 0, 0.25, false, true, true);
-    auto vep = ExporterSupport::addSpriteFromVEP("D", 1, package, target, "vep", 7, "multiply", 0, 0, 0, 0, 1, true,
-                                                 false, false);
+    auto pic = ExporterSupport::addSpriteFromSWF("D", 0, package, target, "pic", "SampleSafe_key", "add", 0,
+                                                 0, 0, 0, 0.25, false, true, true);
+    auto vep = ExporterSupport::addSpriteFromVEP("D", 1, package, target, "vep", 7, "multiply", 0, 0, 0, 0, 1,
+                                                 true, false, false);
     auto quad = ExporterSupport::addQuad("D", 2, target, "quad", 0, 0, 10, 10, 0, 0, true, true, true);
-    auto poly = ExporterSupport::addPolygon("D", 3, target, "poly", 0, 0, {0, 0, 10, 0, 0, 10}, 0, 0, true, false,
-                                            false);
+    auto poly = ExporterSupport::addPolygon("D", 3, target, "poly", 0, 0, {0, 0, 10, 0, 0, 10}, 0, 0, true,
+                                            false, false);
     auto dummy = ExporterSupport::addDummy("D", 4, target, "dummy", false, 5, 6, true);
 
     struct Row {
@@ -228,13 +241,13 @@ TEST_F(SceneDocumentTest, PivotPlacesPicturesAndShapesDifferently) {
     EXPECT_DOUBLE_EQ(q.width, 40);
     EXPECT_DOUBLE_EQ(q.height, 30);
 
-    auto poly = ExporterSupport::addPolygon("D", 1, target, "poly", 100, 100, {0, 0, 40, 0, 40, 30}, 10, 20, true,
-                                            true, false);
+    auto poly = ExporterSupport::addPolygon("D", 1, target, "poly", 100, 100, {0, 0, 40, 0, 40, 30}, 10, 20,
+                                            true, true, false);
     EXPECT_DOUBLE_EQ(poly->getBounds(&target).x, 90);
     EXPECT_DOUBLE_EQ(poly->getBounds(&target).y, 80);
 
-    auto pic = ExporterSupport::addSpriteFromSWF("D", 2, package, target, "pic", "SampleSafe_key", "normal", 100,
-                                                 100, 10, 20, 1, true, false, false);
+    auto pic = ExporterSupport::addSpriteFromSWF("D", 2, package, target, "pic", "SampleSafe_key", "normal",
+                                                 100, 100, 10, 20, 1, true, false, false);
     rt::Rect p = pic->getBounds(&target);
     EXPECT_DOUBLE_EQ(p.x, 100);
     EXPECT_DOUBLE_EQ(p.y, 100);
@@ -248,8 +261,8 @@ TEST_F(SceneDocumentTest, PivotPlacesPicturesAndShapesDifferently) {
 TEST_F(SceneDocumentTest, MissingPicturesGiveObjectsWithoutPixels) {
     // Unknown id, and a document built without any package.
     rt::Sprite target;
-    auto unknown = ExporterSupport::addSpriteFromSWF("D", 0, package, target, "ghost", "D_nothing", "normal", 0, 0,
-                                                     0, 0, 1, true, true, false);
+    auto unknown = ExporterSupport::addSpriteFromSWF("D", 0, package, target, "ghost", "D_nothing", "normal",
+                                                     0, 0, 0, 0, 1, true, true, false);
     std::shared_ptr<SampleSafe> noPackage;
     {
         rt::TraceCapture quiet;
@@ -290,28 +303,28 @@ TEST_F(SceneDocumentTest, EmbeddedPicturesCombineColourAndMask) {
         return b && b->hasPixels() ? &b->texture()->image() : nullptr;
     };
 
-    auto both = ExporterSupport::addSprite("D", 0, target, "both", &colour, &mask, "normal", 0, 0, 0, 0, 1, true,
-                                           false, false);
+    auto both = ExporterSupport::addSprite("D", 0, target, "both", &colour, &mask, "normal", 0, 0, 0, 0, 1,
+                                           true, false, false);
     const rt::Image* img = pixelsOf(both);
     ASSERT_NE(img, nullptr);
     EXPECT_EQ(img->at(1, 2)[3], 200);
     EXPECT_EQ(img->at(0, 0)[3], 0);
     EXPECT_EQ(img->at(1, 2)[2], 30);
 
-    img = pixelsOf(ExporterSupport::addSprite("D", 1, target, "colour", &colour, nullptr, "normal", 0, 0, 0, 0, 1,
-                                              true, false, false));
+    img = pixelsOf(ExporterSupport::addSprite("D", 1, target, "colour", &colour, nullptr, "normal", 0, 0, 0,
+                                              0, 1, true, false, false));
     ASSERT_NE(img, nullptr);
     EXPECT_EQ(img->at(0, 0)[3], 255);
     EXPECT_EQ(img->at(0, 0)[0], 10);
 
-    img = pixelsOf(ExporterSupport::addSprite("D", 2, target, "mask", nullptr, &mask, "normal", 0, 0, 0, 0, 1, true,
-                                              false, false));
+    img = pixelsOf(ExporterSupport::addSprite("D", 2, target, "mask", nullptr, &mask, "normal", 0, 0, 0, 0, 1,
+                                              true, false, false));
     ASSERT_NE(img, nullptr);
     EXPECT_EQ(img->at(1, 2)[0], 255);
     EXPECT_EQ(img->at(1, 2)[3], 200);
 
-    EXPECT_EQ(pixelsOf(ExporterSupport::addSprite("D", 3, target, "none", nullptr, nullptr, "normal", 0, 0, 0, 0, 1,
-                                                  true, false, false)),
+    EXPECT_EQ(pixelsOf(ExporterSupport::addSprite("D", 3, target, "none", nullptr, nullptr, "normal", 0, 0, 0,
+                                                  0, 1, true, false, false)),
               nullptr);
 
     // Bytes that are no picture: an object without pixels, not a crash.
@@ -344,8 +357,8 @@ TEST_F(SceneDocumentTest, ShowingFollowsTheBuiltClickability) {
 
 TEST_F(SceneDocumentTest, FadesRunToTheStartAlpha) {
     rt::Sprite target;
-    auto o = ExporterSupport::addSpriteFromSWF("D", 0, package, target, "o", "SampleSafe_key", "normal", 0, 0, 0, 0,
-                                               0.5, false, true, false);
+    auto o = ExporterSupport::addSpriteFromSWF("D", 0, package, target, "o", "SampleSafe_key", "normal", 0, 0,
+                                               0, 0, 0.5, false, true, false);
     o->changeEnabledState(true, false);
     EXPECT_TRUE(o->visible());
     EXPECT_DOUBLE_EQ(o->alpha(), 0.5);
@@ -396,7 +409,7 @@ TEST_F(SceneDocumentTest, FadeOfADroppedObjectIsHarmless) {
 
 // An engine object that overrides the setter, as the hint marker does.
 class CountingSprite : public InteractiveSprite {
-public:
+  public:
     int setterCalls = 0;
     void setEnabled(bool value) override {
         ++setterCalls;
@@ -408,7 +421,8 @@ TEST_F(SceneDocumentTest, FollowersMirrorTheShownState) {
     auto a = std::make_shared<InteractiveSprite>();
     auto b = std::make_shared<CountingSprite>();
     auto c = std::make_shared<InteractiveSprite>();
-    for (auto& o : std::vector<InteractiveSpritePtr>{a, b, c}) o->setEnabledStartState(false);
+    for (auto& o : std::vector<InteractiveSpritePtr>{a, b, c})
+        o->setEnabledStartState(false);
     // Linked both ways, as the room links shared objects.
     a->followersInternal().push_back(b);
     a->followersInternal().push_back(c);
@@ -459,8 +473,8 @@ TEST_F(SceneDocumentTest, TextObjectsRedrawOnlyOnChange) {
         return shown;
     });
     rt::Sprite target;
-    auto t = ExporterSupport::addText("D", 0, target, "caption", "", "test_style", 10, 10, 200, 50, 5, 8, "normal",
-                                      1, true, false, false);
+    auto t = ExporterSupport::addText("D", 0, target, "caption", "", "test_style", 10, 10, 200, 50, 5, 8,
+                                      "normal", 1, true, false, false);
     EXPECT_EQ(t->numChildren(), 0);
     EXPECT_EQ(draws, 0);
     EXPECT_DOUBLE_EQ(t->x(), 15);
@@ -494,9 +508,8 @@ TEST_F(SceneDocumentTest, UnknownStyleDrawsWithTheDefaultAndLaterStylesApply) {
     EXPECT_FALSE(field->selectable());
     EXPECT_DOUBLE_EQ(field->boxWidth(), 120);
 
-    ExporterSupport::registerFont("late_style", [](const std::string&, double, double) {
-        return rt::make<rt::Sprite>();
-    });
+    ExporterSupport::registerFont("late_style",
+                                  [](const std::string&, double, double) { return rt::make<rt::Sprite>(); });
     EXPECT_EQ(dynamic_cast<rt::TextField*>(t->getChildAt(0)), field);
     t->setText("again");
     EXPECT_EQ(dynamic_cast<rt::TextField*>(t->getChildAt(0)), nullptr);

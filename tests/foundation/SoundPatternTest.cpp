@@ -9,7 +9,7 @@ using List = std::vector<std::string>;
 namespace {
 
 class TestSounds : public ExporterSupportSound {
-public:
+  public:
     void define(const std::string& pattern, List sounds) { defineSounds(pattern, std::move(sounds)); }
 };
 
@@ -23,26 +23,26 @@ TEST(SoundPattern, PatternsAgainstMessages) {
         {"Inventory.add.$", "Inventory.add.key", true},
         {"Inventory.add.$", "Inventory.add", false},
         {"Inventory.add.$", "Inventory.add.key.red", false},
-        {"Inventory.add.$", "Inventory.add.", true},  // "$" also matches an empty part
+        {"Inventory.add.$", "Inventory.add.", true}, // "$" also matches an empty part
         {"Room1.button$.used.$", "Room1.button.used.emptyHanded", true},
         {"Room1.button$.used.$", "Room1.button12.used.key", true},
         {"Room1.button$.used.$", "Room1.abutton.used.key", false},
         {"Room1.$Door.show", "Room1.bigDoor.show", true},
         {"Room1.$Door.show", "Room1.bigDoorX.show", false},
         {"a$b.x", "ab.x", true},
-        {"a$b.x", "a.x", false},  // prefix and suffix may not overlap
+        {"a$b.x", "a.x", false}, // prefix and suffix may not overlap
         {"Room1.!open.show", "Room1.closed.show", true},
         {"Room1.!open.show", "Room1.open.show", false},
         {"Room1.!open$.show", "Room1.opened.show", false},
         {"Room1.door.show", "Room1.door.show", true},
         {"Room1.door.show", "Room1.door.showx", false},
         {"Room1.{door|lid}.show", "Room1.lid.show", true},
-        {"a$$.x", "abc.x", true},      // a second "$" anchors the end
-        {"a$b$c.x", "abc.x", false},   // nothing can follow an end anchor
-        {"[ab]x.y", "bx.y", true},     // other characters keep their expression meaning
+        {"a$$.x", "abc.x", true},    // a second "$" anchors the end
+        {"a$b$c.x", "abc.x", false}, // nothing can follow an end anchor
+        {"[ab]x.y", "bx.y", true},   // other characters keep their expression meaning
         {"[ab]x.y", "cx.y", false},
         {"a+$.y", "aaab.y", true},
-        {"x|y.z", "x.z", true},        // "^x|y$": either alternative
+        {"x|y.z", "x.z", true}, // "^x|y$": either alternative
         {"x|y.z", "qy.z", true},
         {"x|y.z", "q.z", false},
         {"$", "anything", true},
@@ -76,9 +76,10 @@ TEST(SoundPattern, FirstDefinedPatternWinsAndAnswersItsOwnList) {
 TEST(SoundPattern, BadPatternsAreSkippedWithATrace) {
     TestSounds sounds;
     std::string huge;
-    for (int i = 0; i < 13; ++i) huge += "{a|b}";
+    for (int i = 0; i < 13; ++i)
+        huge += "{a|b}";
     rt::TraceCapture traces;
-    sounds.define("Room1.(open.show", {"bad"});  // no valid expression
+    sounds.define("Room1.(open.show", {"bad"}); // no valid expression
     sounds.define(huge, {"bad"});
     sounds.define("a$\\66666666666666666666a", {"bad"}); // a count past what the regex parser holds
     sounds.define("Room1.$.show", {"good"});

@@ -1,8 +1,8 @@
+#include "util/Transition.h"
 #include "core/Configuration.h"
 #include "support/TestPlatform.h"
 #include "util/Duration.h"
 #include "util/Quad.h"
-#include "util/Transition.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ using namespace velmora;
 namespace {
 
 class TransitionTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override {
         Transition::enabled = true;
         Configuration::resetToDefaults();
@@ -25,8 +25,8 @@ TEST_F(TransitionTest, DurationClassesFollowTheSwitches) {
         double sceneZoom, itemPickup, spriteFade;
     };
     const Case cases[] = {
-        {true, true, true, 1, 0.5, 0.5},   {true, true, false, 0, 0.5, 0.5}, {true, false, true, 1, 0, 0.5},
-        {true, false, false, 0, 0, 0.5},   {false, true, true, 0, 0, 0},
+        {true, true, true, 1, 0.5, 0.5}, {true, true, false, 0, 0.5, 0.5}, {true, false, true, 1, 0, 0.5},
+        {true, false, false, 0, 0, 0.5}, {false, true, true, 0, 0, 0},
     };
     for (const auto& c : cases) {
         Transition::enabled = c.enabled;

@@ -1,6 +1,6 @@
+#include "util/Utility.h"
 #include "util/Assert.h"
 #include "util/MathUtility.h"
-#include "util/Utility.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +50,7 @@ TEST(UtilityExecute, MissingArgumentsAreNullNotTheDefaults) {
 
     std::shared_ptr<int> pointer = std::make_shared<int>(1);
     std::function<void(const std::string&, std::shared_ptr<int>)> held = [&](const std::string& a,
-                                                                            std::shared_ptr<int> p) {
+                                                                             std::shared_ptr<int> p) {
         second = a;
         pointer = p;
     };
@@ -84,11 +84,12 @@ TEST(UtilityNumbers, ParseAndWrite) {
         std::optional<double> number;
     };
     const Case cases[] = {
-        {"", 0.0},     {"12", 12.0},   {"-3.5", -3.5}, {"+2", 2.0},      {"1e3", 1000.0}, {".5", 0.5},
-        {"5.", 5.0},   {"0x1F", 31.0}, {"007", 7.0},   {"1e400", HUGE_VAL}, {"abc", {}},   {"1e", {}},
-        {"0x", {}},    {"1.2.3", {}},  {"-", {}},      {" 1", {}},       {"NaN", {}},     {"Infinity", {}},
+        {"", 0.0},   {"12", 12.0},   {"-3.5", -3.5}, {"+2", 2.0},         {"1e3", 1000.0}, {".5", 0.5},
+        {"5.", 5.0}, {"0x1F", 31.0}, {"007", 7.0},   {"1e400", HUGE_VAL}, {"abc", {}},     {"1e", {}},
+        {"0x", {}},  {"1.2.3", {}},  {"-", {}},      {" 1", {}},          {"NaN", {}},     {"Infinity", {}},
     };
-    for (const auto& c : cases) EXPECT_EQ(Utility::parseNumber(c.text), c.number) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(Utility::parseNumber(c.text), c.number) << c.text;
 
     EXPECT_EQ(Utility::numberToText(7), "7");
     EXPECT_EQ(Utility::numberToText(-12), "-12");

@@ -1,5 +1,5 @@
-#include "util/Utility.h"
 #include "util/Xorshift.h"
+#include "util/Utility.h"
 
 #include <gtest/gtest.h>
 
@@ -29,10 +29,12 @@ TEST(Xorshift, CheckValues) {
         SCOPED_TRACE(c.seed);
         Xorshift ints(c.seed);
         EXPECT_EQ(ints.lastInteger(), c.current);
-        for (auto expected : c.integers) EXPECT_EQ(ints.generateInteger(), expected);
+        for (auto expected : c.integers)
+            EXPECT_EQ(ints.generateInteger(), expected);
         EXPECT_EQ(ints.lastInteger(), c.integers[2]);
         Xorshift percents(c.seed);
-        for (auto expected : c.percents) EXPECT_DOUBLE_EQ(percents.generatePercent(), expected);
+        for (auto expected : c.percents)
+            EXPECT_DOUBLE_EQ(percents.generatePercent(), expected);
         EXPECT_DOUBLE_EQ(percents.lastPercent(), c.percents[2]);
     }
 }
@@ -40,10 +42,12 @@ TEST(Xorshift, CheckValues) {
 TEST(Xorshift, SeedsAreTakenModulo32BitsAfterTruncation) {
     for (double seed : {4294967296.0 + 3, 3.9, 3.0 - 4294967296.0 * 5}) {
         Xorshift a(seed), b(3);
-        for (int i = 0; i < 8; ++i) EXPECT_EQ(a.generateInteger(), b.generateInteger()) << seed;
+        for (int i = 0; i < 8; ++i)
+            EXPECT_EQ(a.generateInteger(), b.generateInteger()) << seed;
     }
     // Seeds that cannot be converted act as 0, defined rather than undefined.
-    for (double seed : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(), 1e300}) {
+    for (double seed :
+         {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(), 1e300}) {
         Xorshift a(seed), b(0);
         EXPECT_EQ(a.generateInteger(), b.generateInteger()) << seed;
     }
@@ -54,8 +58,9 @@ TEST(UtilityShuffle, CheckValuesWithSeededGenerator) {
     EXPECT_EQ(Utility::shuffle<std::string>({"a", "b", "c", "d"}, [&] { return three.generatePercent(); }),
               (std::vector<std::string>{"a", "d", "b", "c"}));
     Xorshift zero(0);
-    EXPECT_EQ(Utility::shuffle<std::string>({"a", "b", "c", "d", "e"}, [&] { return zero.generatePercent(); }),
-              (std::vector<std::string>{"c", "a", "d", "e", "b"}));
+    EXPECT_EQ(
+        Utility::shuffle<std::string>({"a", "b", "c", "d", "e"}, [&] { return zero.generatePercent(); }),
+        (std::vector<std::string>{"c", "a", "d", "e", "b"}));
 }
 
 TEST(UtilityShuffle, DrawsOncePerElementAndLeavesInputAlone) {

@@ -26,18 +26,22 @@ TEST_P(Explore, EveryReachableStateCanStillReachTheExit) {
     // taking it or not would double the states for each one.
     auto make = [&] {
         RoomPtr room = LevelRooms::bare(row.level);
-        for (int id : row.diamonds) room->markDiamondAsFound(id);
+        for (int id : row.diamonds)
+            room->markDiamondAsFound(id);
         return room;
     };
     SoftLockExplorer explorer(platform, make, {row.stateLimit, row.secondsLimit, row.workers});
     explorer.checkInventoryAt({{1136, 720}, {1024, 768}}, [] { return std::make_shared<GameSkin>(); });
     const auto result = explorer.run();
-    std::printf("%s: %d states (%d following one independent move), %d moves, %d taps, %d rebuilds in %.1f s\n",
-                row.name.c_str(), result.states, result.folded, result.moves, result.taps, result.rebuilds, result.seconds);
+    std::printf(
+        "%s: %d states (%d following one independent move), %d moves, %d taps, %d rebuilds in %.1f s\n",
+        row.name.c_str(), result.states, result.folded, result.moves, result.taps, result.rebuilds,
+        result.seconds);
     EXPECT_TRUE(result.passed) << row.name << ": " << result.failure;
 }
 
-INSTANTIATE_TEST_SUITE_P(Explore, Explore, ::testing::ValuesIn(WalkthroughRow::readFolder(WalkthroughRow::folder())),
+INSTANTIATE_TEST_SUITE_P(Explore, Explore,
+                         ::testing::ValuesIn(WalkthroughRow::readFolder(WalkthroughRow::folder())),
                          WalkthroughRow::testName<::testing::TestParamInfo<WalkthroughRow>>);
 
 } // namespace

@@ -16,15 +16,26 @@ using namespace velmora::test;
 
 namespace {
 
-const std::vector<std::string> kBothWeightsInHand = {
-    "Room10Main.tent",           "Room10Tent.weight", "Room10Tent.spears", "Room10Tent.saw",
-    "Room10Tent.rope",           "Room10Items.spears", "Room10Items.saw",  "Room10Items.sticks",
-    "Room10Items.rope",          "#back",              "Room10Items.ladder", "Room10Main.ladderNotPlaced",
-    "Room10Main.ladder",         "Room10Platform.lightSwitch", "#back",  "Room10Main.lightsOutside",
-    "Room10Outside.weight"};
+const std::vector<std::string> kBothWeightsInHand = {"Room10Main.tent",
+                                                     "Room10Tent.weight",
+                                                     "Room10Tent.spears",
+                                                     "Room10Tent.saw",
+                                                     "Room10Tent.rope",
+                                                     "Room10Items.spears",
+                                                     "Room10Items.saw",
+                                                     "Room10Items.sticks",
+                                                     "Room10Items.rope",
+                                                     "#back",
+                                                     "Room10Items.ladder",
+                                                     "Room10Main.ladderNotPlaced",
+                                                     "Room10Main.ladder",
+                                                     "Room10Platform.lightSwitch",
+                                                     "#back",
+                                                     "Room10Main.lightsOutside",
+                                                     "Room10Outside.weight"};
 
 class Room10Test : public LevelRoomTest {
-protected:
+  protected:
     void SetUp() override { room = start(10, {.inventory = true}); }
     void play(const std::vector<std::string>& steps) {
         ASSERT_TRUE(harness.playSettled(*room, steps));
@@ -36,12 +47,15 @@ protected:
 };
 
 // The room seed decides the weights' start, so every build and every replay meets the same puzzle:
-// weight2 on weight1's place, weight4 on weight2's, weight3 at home, weight5 on weight4's, weight1 on weight5's.
+// weight2 on weight1's place, weight4 on weight2's, weight3 at home, weight5 on weight4's, weight1 on
+// weight5's.
 TEST_F(Room10Test, TheWeightsStartInTheSeededArrangement) {
     const Room10Puzzle laidOut(std::make_shared<NoPictures>());
-    const std::vector<std::pair<std::string, InteractiveSpritePtr>> expected = {
-        {"weight2", laidOut.weight1}, {"weight4", laidOut.weight2}, {"weight3", laidOut.weight3},
-        {"weight5", laidOut.weight4}, {"weight1", laidOut.weight5}};
+    const std::vector<std::pair<std::string, InteractiveSpritePtr>> expected = {{"weight2", laidOut.weight1},
+                                                                                {"weight4", laidOut.weight2},
+                                                                                {"weight3", laidOut.weight3},
+                                                                                {"weight5", laidOut.weight4},
+                                                                                {"weight1", laidOut.weight5}};
     for (const auto& [weight, place] : expected) {
         const auto piece = ReplayHarness::find(*room, "Room10Puzzle." + weight);
         EXPECT_EQ(piece->x(), place->x()) << weight;

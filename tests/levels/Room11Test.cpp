@@ -18,21 +18,48 @@ namespace {
 using Steps = std::vector<std::string>;
 
 // Every item the three tasks need, fetched with the hack puzzle's and the pipe puzzle's hot spots open.
-const Steps kPrepare = {
-    "Room11Main.desk",        "Room11Desk.bruteForce",       "Room11Desk.key",         "Room11Desk.pc",
-    "Room11Desk.handle",      "#back",                       "Room11Main.mainframe",   "Room11Mainframe.shaft",
-    "#back",                  "Room11Items.shaft",           "Room11Items.handle",     "Room11Main.server",
-    "Room11Server.wires",     "#back",                       "Room11Main.mainframe",   "Room11Items.wires",
-    "Room11Mainframe.lock",   "#back",                       "Room11Main.generator",   "Room11Generator.pipe",
-    "Room11Items.screwdriver", "Room11Generator.screws",     "Room11Generator.skewedPanel", "#back",
-    "Room11Main.cooling",     "Room11Cooling.panelSkewed",   "Room11Items.key",        "Room11Cooling.metalStraps",
-    "Room11Cooling.coolant",  "Room11Items.pipes",           "Room11Cooling.piping",   "#back",
-    "Room11Main.generator",   "Room11Items.coolant",         "Room11Generator.straps", "Room11Generator.tank",
-    "#back"};
+const Steps kPrepare = {"Room11Main.desk",
+                        "Room11Desk.bruteForce",
+                        "Room11Desk.key",
+                        "Room11Desk.pc",
+                        "Room11Desk.handle",
+                        "#back",
+                        "Room11Main.mainframe",
+                        "Room11Mainframe.shaft",
+                        "#back",
+                        "Room11Items.shaft",
+                        "Room11Items.handle",
+                        "Room11Main.server",
+                        "Room11Server.wires",
+                        "#back",
+                        "Room11Main.mainframe",
+                        "Room11Items.wires",
+                        "Room11Mainframe.lock",
+                        "#back",
+                        "Room11Main.generator",
+                        "Room11Generator.pipe",
+                        "Room11Items.screwdriver",
+                        "Room11Generator.screws",
+                        "Room11Generator.skewedPanel",
+                        "#back",
+                        "Room11Main.cooling",
+                        "Room11Cooling.panelSkewed",
+                        "Room11Items.key",
+                        "Room11Cooling.metalStraps",
+                        "Room11Cooling.coolant",
+                        "Room11Items.pipes",
+                        "Room11Cooling.piping",
+                        "#back",
+                        "Room11Main.generator",
+                        "Room11Items.coolant",
+                        "Room11Generator.straps",
+                        "Room11Generator.tank",
+                        "#back"};
 
 Steps hackTask() {
     Steps s = {"Room11Main.mainframe", "Room11Mainframe.puzzle"};
-    for (auto [a, b] : std::vector<std::pair<int, int>>{{1, 5}, {2, 5}, {3, 9}, {4, 7}, {5, 8}, {6, 9}, {7, 9}, {8, 9}}) {
+    for (auto [a, b] :
+         std::vector<std::pair<int, int>>{{1, 5}, {2, 5}, {3, 9}, {4, 7}, {5, 8}, {6, 9}, {7, 9}, {8, 9}}) {
         s.push_back("Room11HackPuzzle.button" + std::to_string(a));
         s.push_back("Room11HackPuzzle.button" + std::to_string(b));
     }
@@ -55,7 +82,7 @@ Steps pipeTask() {
 const Steps kFuelTask = {"Room11Main.cooling", "Room11Items.fuel", "Room11Cooling.tankPlace", "#back"};
 
 class Room11Test : public LevelRoomTest {
-protected:
+  protected:
     RoomPtr start() { return LevelRoomTest::start(11, {.startUp = false}); }
     static std::string screen(const Room& room) {
         std::string shown;
@@ -74,13 +101,15 @@ TEST_F(Room11Test, TheSeededPuzzlesStartAlikeInEveryBuild) {
     const std::vector<int> onPlace = {5, 1, 9, 7, 8, 3, 6, 4, 2};
     for (int place = 1; place <= 9; ++place) {
         const auto& home = laidOut.buttonCollection[std::size_t(place - 1)];
-        const auto button = ReplayHarness::find(*room, "Room11HackPuzzle.button" + std::to_string(onPlace[std::size_t(place - 1)]));
+        const auto button = ReplayHarness::find(*room, "Room11HackPuzzle.button" +
+                                                           std::to_string(onPlace[std::size_t(place - 1)]));
         EXPECT_EQ(button->x(), home->x()) << "place " << place;
         EXPECT_EQ(button->y(), home->y()) << "place " << place;
         EXPECT_TRUE(button->enabled());
     }
     for (int k = 0; k < 16; ++k) {
-        const auto slice = ReplayHarness::find(*room, "Room11PipePuzzle.rotationPuzzle_slice" + std::to_string(k));
+        const auto slice =
+            ReplayHarness::find(*room, "Room11PipePuzzle.rotationPuzzle_slice" + std::to_string(k));
         const int* steps = std::any_cast<int>(&slice->data());
         ASSERT_NE(steps, nullptr) << slice->name();
         EXPECT_EQ(*steps, kSeededTurns[std::size_t(k)]) << slice->name();

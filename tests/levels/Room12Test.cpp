@@ -18,19 +18,22 @@ const std::vector<int> kHexSteps = {0, 1, 5, 3, 1, 4, 3};
 const std::vector<int> kTileSteps = {0, 0, 3, 2, 1, 3, 2, 3, 3, 0, 0, 1, 2, 2, 1, 2};
 
 const std::vector<std::string> kOpenBoth = [] {
-    std::vector<std::string> steps = {"Room12Main.moveCont1", "Room12Cont1.cable", "Room12Cont1.piece", "#back",
-                                      "Room12Main.movePuzzle1", "Room12Items.lockPiece", "Room12Puzzle1.incomplete"};
+    std::vector<std::string> steps = {
+        "Room12Main.moveCont1",   "Room12Cont1.cable",     "Room12Cont1.piece",       "#back",
+        "Room12Main.movePuzzle1", "Room12Items.lockPiece", "Room12Puzzle1.incomplete"};
     for (int h = 1; h <= 7; ++h)
-        for (int k = kHexSteps[h - 1]; k % 6 != 0; ++k) steps.push_back("Room12Puzzle1.hex" + std::to_string(h));
+        for (int k = kHexSteps[h - 1]; k % 6 != 0; ++k)
+            steps.push_back("Room12Puzzle1.hex" + std::to_string(h));
     steps.push_back("Room12Main.movePuzzle2");
     for (int t = 0; t < 16; ++t)
-        for (int k = kTileSteps[t]; k % 4 != 0; ++k) steps.push_back("Room12Puzzle2.part_slice" + std::to_string(t));
+        for (int k = kTileSteps[t]; k % 4 != 0; ++k)
+            steps.push_back("Room12Puzzle2.part_slice" + std::to_string(t));
     steps.push_back("#back");
     return steps;
 }();
 
 class Room12Test : public LevelRoomTest {
-protected:
+  protected:
     RoomPtr start() { return LevelRoomTest::start(12, {.inventory = true, .startUp = false}); }
     // The step counts of pieces prefix<first> on, each checked against its rotation.
     static std::vector<int> steps(const Room& room, const std::string& prefix, int first, int count,
@@ -69,8 +72,8 @@ TEST_F(Room12Test, TheSeededLocksStartAlikeAndTheHexagonsWaitForThePiece) {
 // room replays both flips of that one record to the same state.
 TEST_F(Room12Test, TheMaleEndFirstLightsTheContainerWithoutThePlugsCablePicture) {
     std::vector<std::string> steps = kOpenBoth;
-    steps.insert(steps.end(), {"Room12Main.moveCont3", "Room12Items.powerCable", "Room12Cont3.socket", "#back",
-                               "Room12Main.moveCont2", "Room12Items.male"});
+    steps.insert(steps.end(), {"Room12Main.moveCont3", "Room12Items.powerCable", "Room12Cont3.socket",
+                               "#back", "Room12Main.moveCont2", "Room12Items.male"});
     auto room = start();
     ASSERT_TRUE(harness.play(*room, steps));
     EXPECT_TRUE(shown(*room, "Room12Main.door2"));
@@ -85,9 +88,11 @@ TEST_F(Room12Test, TheMaleEndFirstLightsTheContainerWithoutThePlugsCablePicture)
     EXPECT_EQ(ReplayHarness::usedMessages(messages),
               (std::vector<std::string>{"Room12Cont2.plug.used.male", "Room12Cont2.plug.used.male"}));
     EXPECT_EQ(std::count(messages.begin(), messages.end(), "Room12Cont2.light.show"), 1);
-    EXPECT_EQ(std::count(messages.begin(), messages.end(), "Room12Main.light.show"), 0) << "a follower is silent";
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), "Room12Main.light.show"), 0)
+        << "a follower is silent";
     EXPECT_EQ(std::count(messages.begin(), messages.end(), "Room12Main.cable.show"), 1);
-    for (const char* object : {"Room12Cont2.light", "Room12Main.light", "Room12Cont2.batteries", "Room12Main.cable"})
+    for (const char* object :
+         {"Room12Cont2.light", "Room12Main.light", "Room12Cont2.batteries", "Room12Main.cable"})
         EXPECT_TRUE(shown(*room, object)) << object;
     EXPECT_FALSE(shown(*room, "Room12Cont2.cable"));
     EXPECT_FALSE(shown(*room, "Room12Cont2.plug"));

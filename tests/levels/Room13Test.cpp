@@ -16,9 +16,9 @@ namespace {
 
 // From the start to the hairpin and the note in the inventory.
 const std::vector<std::string> kToHairpin = {
-    "Room13Main.bag",        "Room13Bag.bag",         "#back",           "Room13Main.rubble",
-    "Room13Rubble.stick",    "Room13Rubble.hammerHead", "Room13Items.gum", "Room13Items.stick",
-    "Room13Items.stickyStick", "Room13Rubble.key",    "#back",           "Room13Items.chest",
+    "Room13Main.bag",          "Room13Bag.bag",           "#back",           "Room13Main.rubble",
+    "Room13Rubble.stick",      "Room13Rubble.hammerHead", "Room13Items.gum", "Room13Items.stick",
+    "Room13Items.stickyStick", "Room13Rubble.key",        "#back",           "Room13Items.chest",
     "Room13Items.key"};
 // The pins from their middle start to top, bottom, middle, bottom: the heights on the note.
 const std::vector<std::string> kPins = {"Room13Lockpicking.lock1", "Room13Lockpicking.lock1",
@@ -26,21 +26,30 @@ const std::vector<std::string> kPins = {"Room13Lockpicking.lock1", "Room13Lockpi
 const std::vector<std::string> kToRoom2WithHose = {"Room13Main.moveRoom2", "Room13Room2.moveHint",
                                                    "Room13HoseHint.hose", "#back"};
 const std::vector<std::string> kMemory = {
-    "Room13Room2.memory", "Room13Memory.tileX1", "Room13Memory.tileY1", "Room13Memory.tileX2", "Room13Memory.tileY2",
-    "Room13Memory.tileX3", "Room13Memory.tileY3", "Room13Memory.tileX4", "Room13Memory.tileY4"};
-const std::vector<std::string> kWires = {
-    "Room13Room2.moveRoom3",    "Room13Room3.pipe",    "Room13Room3.source1", "Room13Room3.destination2",
-    "Room13Room3.source2",      "Room13Room3.destination4", "Room13Room3.source3", "Room13Room3.destination1",
-    "Room13Room3.source4",      "Room13Room3.destination3", "#back"};
-const std::vector<std::string> kHammerOnRock = {"Room13Items.pipe", "Room13Items.hammerHead", "Room13Items.hammer",
-                                                "Room13Room2.rock"};
+    "Room13Room2.memory",  "Room13Memory.tileX1", "Room13Memory.tileY1",
+    "Room13Memory.tileX2", "Room13Memory.tileY2", "Room13Memory.tileX3",
+    "Room13Memory.tileY3", "Room13Memory.tileX4", "Room13Memory.tileY4"};
+const std::vector<std::string> kWires = {"Room13Room2.moveRoom3",
+                                         "Room13Room3.pipe",
+                                         "Room13Room3.source1",
+                                         "Room13Room3.destination2",
+                                         "Room13Room3.source2",
+                                         "Room13Room3.destination4",
+                                         "Room13Room3.source3",
+                                         "Room13Room3.destination1",
+                                         "Room13Room3.source4",
+                                         "Room13Room3.destination3",
+                                         "#back"};
+const std::vector<std::string> kHammerOnRock = {"Room13Items.pipe", "Room13Items.hammerHead",
+                                                "Room13Items.hammer", "Room13Room2.rock"};
 
 class Room13Test : public LevelRoomTest {
-protected:
+  protected:
     RoomPtr start() { return LevelRoomTest::start(13); }
     static bool holds(const Room& room, const std::string& item) {
         const auto& items = room.inventory()->items();
-        return std::find(items.begin(), items.end(), ReplayHarness::find(room, "Room13Items." + item)) != items.end();
+        return std::find(items.begin(), items.end(), ReplayHarness::find(room, "Room13Items." + item)) !=
+               items.end();
     }
     static std::string top(const Room& room) { return room.sceneStack()->sceneNames().back(); }
 };
@@ -56,7 +65,8 @@ TEST_F(Room13Test, TheLockViewCanBeLeftAndEnteredAgainUntilThePinsAreSet) {
     EXPECT_EQ(top(*room), "Room13Main") << "no way in without the hairpin in hand";
     EXPECT_EQ(room->replay().size(), before + 2) << "the refused tap is still recorded";
 
-    ASSERT_TRUE(harness.play(*room, {"Room13Items.hairpin", "Room13Main.lock", "Room13Lockpicking.lock1", "#back"}));
+    ASSERT_TRUE(
+        harness.play(*room, {"Room13Items.hairpin", "Room13Main.lock", "Room13Lockpicking.lock1", "#back"}));
     EXPECT_EQ(top(*room), "Room13Main");
     EXPECT_TRUE(shown(*room, "Room13Main.lock"));
     EXPECT_TRUE(holds(*room, "hairpin"));
@@ -66,7 +76,8 @@ TEST_F(Room13Test, TheLockViewCanBeLeftAndEnteredAgainUntilThePinsAreSet) {
     ASSERT_TRUE(harness.play(*room, {"Room13Main.lock"}));
     ASSERT_EQ(top(*room), "Room13Lockpicking");
     EXPECT_TRUE(shown(*room, "Room13Lockpicking.lock1_s3")) << "the pin stays where it was left";
-    ASSERT_TRUE(harness.play(*room, {"Room13Lockpicking.lock1", "Room13Lockpicking.lock2", "Room13Lockpicking.lock4"}));
+    ASSERT_TRUE(harness.play(
+        *room, {"Room13Lockpicking.lock1", "Room13Lockpicking.lock2", "Room13Lockpicking.lock4"}));
     EXPECT_EQ(top(*room), "Room13Main");
     EXPECT_FALSE(holds(*room, "hairpin"));
     EXPECT_FALSE(holds(*room, "note"));

@@ -22,19 +22,43 @@ const std::vector<int> kSeededTileSteps = {1, 3, 1, 3, 2, 2};
 const std::vector<int> kSeededRingSteps = {3, 6, 3, 6};
 
 // The plates by the lantern's order, the book from the drawer, the dials upright for the second book.
-const std::vector<std::string> kBothBooks = {
-    "Room14Main.table",       "Room14Table.drawer",     "Room14Drawer.plate1",    "Room14Drawer.plate3",
-    "Room14Drawer.plate2",    "Room14Drawer.plate5",    "Room14Drawer.plate3",    "Room14Drawer.plate4",
-    "Room14Drawer.plate4",    "Room14Drawer.plate5",    "Room14Table.insideDrawer", "Room14InsideDrawer.piece2",
-    "#back",                  "#back",                  "Room14Main.sink",        "Room14Sink.pic",
-    "Room14Pic.ring1",        "Room14Pic.ring1",        "Room14Pic.ring1",        "Room14Pic.ring1",
-    "Room14Pic.ring1",        "Room14Pic.ring2",        "Room14Pic.ring2",        "Room14Pic.ring3",
-    "Room14Pic.ring3",        "Room14Pic.ring3",        "Room14Pic.ring3",        "Room14Pic.ring3",
-    "Room14Pic.ring4",        "Room14Pic.ring4",        "Room14Pic.piece3",       "#back",
-    "#back",                  "Room14Main.table"};
+const std::vector<std::string> kBothBooks = {"Room14Main.table",
+                                             "Room14Table.drawer",
+                                             "Room14Drawer.plate1",
+                                             "Room14Drawer.plate3",
+                                             "Room14Drawer.plate2",
+                                             "Room14Drawer.plate5",
+                                             "Room14Drawer.plate3",
+                                             "Room14Drawer.plate4",
+                                             "Room14Drawer.plate4",
+                                             "Room14Drawer.plate5",
+                                             "Room14Table.insideDrawer",
+                                             "Room14InsideDrawer.piece2",
+                                             "#back",
+                                             "#back",
+                                             "Room14Main.sink",
+                                             "Room14Sink.pic",
+                                             "Room14Pic.ring1",
+                                             "Room14Pic.ring1",
+                                             "Room14Pic.ring1",
+                                             "Room14Pic.ring1",
+                                             "Room14Pic.ring1",
+                                             "Room14Pic.ring2",
+                                             "Room14Pic.ring2",
+                                             "Room14Pic.ring3",
+                                             "Room14Pic.ring3",
+                                             "Room14Pic.ring3",
+                                             "Room14Pic.ring3",
+                                             "Room14Pic.ring3",
+                                             "Room14Pic.ring4",
+                                             "Room14Pic.ring4",
+                                             "Room14Pic.piece3",
+                                             "#back",
+                                             "#back",
+                                             "Room14Main.table"};
 
 class Room14Test : public LevelRoomTest {
-protected:
+  protected:
     RoomPtr start() { return LevelRoomTest::start(14, {.startUp = false}); }
     static std::vector<int> places(const Room& room, const std::string& prefix) {
         std::vector<int> out;
@@ -45,7 +69,8 @@ protected:
         }
         return out;
     }
-    static std::vector<int> steps(const Room& room, const std::string& prefix, int count, double stepDegrees) {
+    static std::vector<int> steps(const Room& room, const std::string& prefix, int count,
+                                  double stepDegrees) {
         std::vector<int> out;
         for (int k = 1; k <= count; ++k) {
             const auto piece = ReplayHarness::find(room, prefix + std::to_string(k));
@@ -95,8 +120,8 @@ TEST_F(Room14Test, TheSecondBookPlacedOpensTheRowOnlyOnTheNextTap) {
     EXPECT_TRUE(shown(*room, "Room14Table.piece2"));
     EXPECT_EQ(top(*room), "Room14Table");
 
-    ASSERT_TRUE(harness.play(*room, {"#back", "Room14Main.exit", "Room14Exit.lamp", "#back", "Room14Main.table",
-                                     "Room14Items.lamp", "Room14Table.books"}));
+    ASSERT_TRUE(harness.play(*room, {"#back", "Room14Main.exit", "Room14Exit.lamp", "#back",
+                                     "Room14Main.table", "Room14Items.lamp", "Room14Table.books"}));
     EXPECT_EQ(top(*room), "Room14Books");
     EXPECT_EQ(room->inventory()->selectedItem(), ReplayHarness::find(*room, "Room14Items.lamp"))
         << "the row opens with the lantern still in the hand";

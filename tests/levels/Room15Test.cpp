@@ -1,6 +1,6 @@
+#include "game/levels/Room15.h"
 #include "documents/Menu/FinishScreen.h"
 #include "escapes/Game.h"
-#include "game/levels/Room15.h"
 #include "screens/ScreensFixture.h"
 #include "support/LevelRooms.h"
 #include "support/ReplayHarness.h"
@@ -35,12 +35,13 @@ std::vector<std::string> rowSteps(const std::string& from, const std::string& to
 
 std::vector<std::string> concat(std::vector<std::vector<std::string>> parts) {
     std::vector<std::string> out;
-    for (auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    for (auto& p : parts)
+        out.insert(out.end(), p.begin(), p.end());
     return out;
 }
 
 class Room15Test : public LevelRoomTest {
-protected:
+  protected:
     RoomPtr start() { return LevelRoomTest::start(15); }
     static bool held(const Room& room, const std::string& item) {
         return room.inventory()->hasItem(ReplayHarness::find(room, "Room15Items." + item));
@@ -63,7 +64,8 @@ TEST_F(Room15Test, TheLeversStartAsTheRoomSeedSetsThem) {
         EXPECT_EQ(steps, (std::vector<int>{3, 2, 0, 3, 4, 3, 0, 2}));
     }
     ASSERT_TRUE(harness.play(*room, std::vector<std::string>(5, "Room15Hydraulic.lever3")));
-    EXPECT_DOUBLE_EQ(ReplayHarness::find(*room, "Room15Hydraulic.lever3")->rotation(), 360.0) << "never wrapped";
+    EXPECT_DOUBLE_EQ(ReplayHarness::find(*room, "Room15Hydraulic.lever3")->rotation(), 360.0)
+        << "never wrapped";
     EXPECT_FALSE(shown(*room, "Room15CargoBay.cargoMoved"));
     EXPECT_FALSE(shown(*room, "Room15Hydraulic.successIndicator"));
 }
@@ -76,8 +78,8 @@ TEST_F(Room15Test, ThePlaneFliesOnlyOnceTheCargoHasMoved) {
         concat({rowSteps("Room15Main.suitcasePanel", "#back"),
                 {"Room15CargoBay.crowbar", "Room15Items.crowbar", "Room15FirstClass.panel2nd",
                  "Room15FirstClass.remoteController", "Room15Items.battery", "Room15Items.remoteController",
-                 "Room15Items.airplane", "Room15CargoBay.airplanePlace", "Room15Items.remoteControllerCharged",
-                 "Room15CargoBay.airplaneController"}});
+                 "Room15Items.airplane", "Room15CargoBay.airplanePlace",
+                 "Room15Items.remoteControllerCharged", "Room15CargoBay.airplaneController"}});
     ASSERT_TRUE(harness.play(*room, steps));
     EXPECT_TRUE(held(*room, "remoteControllerCharged"));
     EXPECT_TRUE(shown(*room, "Room15CargoBay.airplanePlaced"));
@@ -90,12 +92,13 @@ TEST_F(Room15Test, ThePlaneFliesOnlyOnceTheCargoHasMoved) {
 // pressed while it clears type nothing and leave no replay record.
 TEST_F(Room15Test, TheConsoleKeepsAnEntryAndIgnoresKeysWhileItClears) {
     auto room = start();
-    ASSERT_TRUE(harness.play(*room, {"Room15CargoBay.crowbar", "Room15Items.crowbar", "Room15FirstClass.panel2nd",
-                                     "Room15FirstClass.powerCable", "Room15Items.powerCable",
-                                     "Room15CargoBayLocker.powerCable", "Room15CargoBayLocker.consolePowerSwitch"}));
+    ASSERT_TRUE(
+        harness.play(*room, {"Room15CargoBay.crowbar", "Room15Items.crowbar", "Room15FirstClass.panel2nd",
+                             "Room15FirstClass.powerCable", "Room15Items.powerCable",
+                             "Room15CargoBayLocker.powerCable", "Room15CargoBayLocker.consolePowerSwitch"}));
     ASSERT_TRUE(harness.play(*room, {"Room15CargoBay.cargoLocker", "Room15CargoBayLocker.console",
-                                     "Room15Console.button3", "Room15Console.button8",
-                                     "#back", "Room15CargoBayLocker.console", "Room15Console.button1",
+                                     "Room15Console.button3", "Room15Console.button8", "#back",
+                                     "Room15CargoBayLocker.console", "Room15Console.button1",
                                      "Room15Console.button5"}));
     for (const char* typed : {"display1_s3", "display2_s8", "display3_s1", "display4_s5"})
         EXPECT_TRUE(shown(*room, std::string("Room15Console.") + typed)) << typed;

@@ -36,7 +36,8 @@ TEST(Room1Pointer, AnItemInTheColumnIsSelectedByARealTap) {
         room->inventory()->addItem(piece, false);
         tp.advance(1500);
         ASSERT_TRUE(piece->parent());
-        rt::Point centre = piece->parent()->localToGlobal({Configuration::itemWidth / 2.0, Configuration::itemHeight / 2.0});
+        rt::Point centre =
+            piece->parent()->localToGlobal({Configuration::itemWidth / 2.0, Configuration::itemHeight / 2.0});
         tp.click(centre.x, centre.y);
         EXPECT_EQ(room->inventory()->selectedItem(), piece);
         tp.click(centre.x, centre.y);

@@ -1,7 +1,7 @@
-#include "core/Configuration.h"
-#include "escapes/DiamondFoundEvent.h"
-#include "escapes/Actor.h"
 #include "game/levels/Room1.h"
+#include "core/Configuration.h"
+#include "escapes/Actor.h"
+#include "escapes/DiamondFoundEvent.h"
 #include "language/Language.h"
 #include "runtime/Files.h"
 #include "support/LevelRooms.h"
@@ -39,7 +39,9 @@ void useLanguage(const std::string& name) {
     Language::shared().setActiveLanguage(name);
 }
 
-RoomPtr makeRoom1() { return std::make_shared<Room1>(nullptr, 1); }
+RoomPtr makeRoom1() {
+    return std::make_shared<Room1>(nullptr, 1);
+}
 
 // The walkthrough row's steps, split where the bag's lock is first reached.
 struct Steps {
@@ -56,7 +58,7 @@ Steps room1Steps() {
 }
 
 class Room1Test : public LevelRoomTest {
-protected:
+  protected:
     void SetUp() override { useLanguage("English"); }
     void TearDown() override {
         LevelRoomTest::TearDown();
@@ -64,7 +66,9 @@ protected:
     }
 
     // Each step is given time for its fades, as a player would.
-    void play(Room& room, const std::vector<std::string>& steps) { ASSERT_TRUE(harness.playSettled(room, steps)); }
+    void play(Room& room, const std::vector<std::string>& steps) {
+        ASSERT_TRUE(harness.playSettled(room, steps));
+    }
 
     const Steps walk = room1Steps();
 };
@@ -98,7 +102,8 @@ TEST_F(Room1Test, EachStepWaitsForTheCompanionsLine) {
 TEST_F(Room1Test, OneTapOnTheArrowLeadsBackToTheWindow) {
     auto room = start(1);
     play(*room, walk.toTheLock);
-    EXPECT_EQ(room->sceneStack()->sceneNames(), (std::vector<std::string>{"Room1Main", "Room1Floor", "Room1Code"}));
+    EXPECT_EQ(room->sceneStack()->sceneNames(),
+              (std::vector<std::string>{"Room1Main", "Room1Floor", "Room1Code"}));
     play(*room, {"#actor", "#actor"});
     EXPECT_EQ(room->sceneStack()->sceneNames(), (std::vector<std::string>{"Room1Main", "Room1Floor"}));
     EXPECT_TRUE(room->backButton().visible());
@@ -152,7 +157,8 @@ TEST_F(Room1Test, BuildsTheSameDocumentsAndObjectIndicesEveryTime) {
         std::string out;
         for (const auto& scene : room.scenes()) {
             out += scene->name() + ":";
-            for (const auto& o : scene->allObjects()) out += " " + std::to_string(o->index()) + "=" + o->name();
+            for (const auto& o : scene->allObjects())
+                out += " " + std::to_string(o->index()) + "=" + o->name();
             out += "\n";
         }
         return out;
@@ -162,7 +168,7 @@ TEST_F(Room1Test, BuildsTheSameDocumentsAndObjectIndicesEveryTime) {
     EXPECT_EQ(describe(*first), describe(*second));
 
     const std::vector<std::pair<std::string, std::size_t>> expected = {
-        {"Room1Items", 4}, {"Room1Main", 15}, {"Room1Bed", 4},   {"Room1Code", 44},
+        {"Room1Items", 4},  {"Room1Main", 15}, {"Room1Bed", 4},   {"Room1Code", 44},
         {"Room1Floor", 10}, {"Room1Stand", 5}, {"Room1Window", 1}};
     ASSERT_EQ(first->scenes().size(), expected.size());
     for (std::size_t k = 0; k < expected.size(); ++k) {
@@ -176,7 +182,8 @@ TEST_F(Room1Test, BuildsTheSameDocumentsAndObjectIndicesEveryTime) {
     for (int wheel = 1; wheel <= 4; ++wheel) {
         int shownCount = 0, correctCount = 0;
         for (int s = 1; s <= 9; ++s) {
-            auto state = ReplayHarness::find(*first, "Room1Code.lock" + std::to_string(wheel) + "_s" + std::to_string(s));
+            auto state = ReplayHarness::find(*first, "Room1Code.lock" + std::to_string(wheel) + "_s" +
+                                                         std::to_string(s));
             shownCount += state->enabled();
             correctCount += state->isCorrect();
         }
@@ -189,15 +196,17 @@ TEST_F(Room1Test, BuildsTheSameDocumentsAndObjectIndicesEveryTime) {
 // only the three steps that wait anyway may say more than one line.
 TEST_F(Room1Test, EveryLanguageGivesEachStepItsLines) {
     const std::vector<std::pair<std::string, int>> lineCounts = {
-        {"dIntro", 2},         {"dLookBag", 1},        {"dOpenBag", 1},   {"dBagLocked", 2},
-        {"dFindCode", 1},      {"dCodeFound", 1},      {"dBagOpened", 1}, {"dShapeFound", 1},
-        {"dCombineShapes", 1}, {"dShapesCombined", 1}, {"dTakePillow", 1}, {"dFeather", 1},
+        {"dIntro", 2},         {"dLookBag", 1},        {"dOpenBag", 1},     {"dBagLocked", 2},
+        {"dFindCode", 1},      {"dCodeFound", 1},      {"dBagOpened", 1},   {"dShapeFound", 1},
+        {"dCombineShapes", 1}, {"dShapesCombined", 1}, {"dTakePillow", 1},  {"dFeather", 1},
         {"dTakeFeather", 1},   {"dGoToBed", 1},        {"dPlacePillow", 1}, {"dEnd", 1}};
-    for (const char* name : {"English", "Chinese", "Croatian", "Japanese", "Korean", "Portuguese", "Russian"}) {
+    for (const char* name :
+         {"English", "Chinese", "Croatian", "Japanese", "Korean", "Portuguese", "Russian"}) {
         useLanguage(name);
         for (const auto& [prefix, count] : lineCounts) {
             int lines = Language::shared().lineExists(prefix) ? 1 : 0;
-            for (int n = 1; Language::shared().lineExists(prefix + "_" + std::to_string(n)); ++n) ++lines;
+            for (int n = 1; Language::shared().lineExists(prefix + "_" + std::to_string(n)); ++n)
+                ++lines;
             EXPECT_EQ(lines, count) << name << " " << prefix;
         }
     }

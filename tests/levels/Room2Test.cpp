@@ -12,12 +12,12 @@ using namespace velmora::test;
 
 namespace {
 
-const std::vector<std::string> kToTheSafe = {"Room2Main.door", "Room2Door.missingPiece", "#back", "Room2Main.drawer",
-                                             "Room2Drawer.safe"};
+const std::vector<std::string> kToTheSafe = {"Room2Main.door", "Room2Door.missingPiece", "#back",
+                                             "Room2Main.drawer", "Room2Drawer.safe"};
 const std::vector<std::string> kSolve = {"Room2Safe.r1", "Room2Safe.r3", "Room2Safe.r4", "Room2Safe.r6"};
 
 class Room2Test : public LevelRoomTest {
-protected:
+  protected:
     RoomPtr start() { return LevelRoomTest::start(2); }
     std::vector<std::uint8_t> lastRecord(const Room& room) {
         const auto& r = room.replay();
@@ -40,7 +40,9 @@ TEST_F(Room2Test, TapsAreStoredUnderTheSameDocumentAndObjectInEveryBuild) {
     };
     const std::vector<Case> cases = {
         {{"Room2Main.fuse"}, "Room2Items.fuse", {2, 2}},
-        {{"Room2Main.drawer", "Room2Drawer.drawer", "Room2Drawer.handlePart2"}, "Room2Items.handlePart2", {2, 3}},
+        {{"Room2Main.drawer", "Room2Drawer.drawer", "Room2Drawer.handlePart2"},
+         "Room2Items.handlePart2",
+         {2, 3}},
         {{"Room2Main.drawer", "Room2Drawer.safe"}, "Room2Safe.r5", {4, 14}},
         {{"Room2Main.door"}, "Room2Door.diamond", {7, 5}},
     };

@@ -20,21 +20,22 @@ const std::vector<std::string> kToTheEngine = {
     "Room3Lock.lock3", "Room3Lock.lock3", "Room3Lock.lock3", "Room3Lock.lock3", "Room3Lock.lock3",
     "Room3Lock.lock3", "Room3Lock.lock3", "Room3Lock.lock4", "Room3Lock.lock4", "Room3Lock.lock4",
     "Room3ShopDoor.carBattery", "#back", "Room3Main.car", "Room3Car.plugwires", "Room3Items.carBattery",
-    "Room3Car.carBatteryPlace", "Room3Car.underHood", "Room3Items.distributor", "Room3UnderHood.distributorPlace",
-    "Room3Items.plugwires", "Room3UnderHood.plugwiresPlace"};
+    "Room3Car.carBatteryPlace", "Room3Car.underHood", "Room3Items.distributor",
+    "Room3UnderHood.distributorPlace", "Room3Items.plugwires", "Room3UnderHood.plugwiresPlace"};
 const std::vector<std::string> kCapsHome = {"Room3UnderHood.connector4", "Room3UnderHood.connector2",
                                             "Room3UnderHood.connector4", "Room3UnderHood.connector3"};
 const std::vector<std::string> kPetrol = {"Room3Items.petrolTank", "Room3Car.petrolFill"};
 
 class Room3Test : public LevelRoomTest {
-protected:
+  protected:
     RoomPtr start() { return LevelRoomTest::start(3); }
 };
 
 // The room seed deals the caps the same way in every build: cap 1 home, 4 on seat 2, 2 on 3, 3 on 4.
 TEST_F(Room3Test, TheSeededCapsStartOnTheSameSeatsInEveryBuild) {
     const double seatX[] = {310, 400, 490, 580};
-    const std::pair<const char*, int> seats[] = {{"connector1", 0}, {"connector4", 1}, {"connector2", 2}, {"connector3", 3}};
+    const std::pair<const char*, int> seats[] = {
+        {"connector1", 0}, {"connector4", 1}, {"connector2", 2}, {"connector3", 3}};
     for (int build = 0; build < 2; ++build) {
         auto room = std::make_shared<Room3>(nullptr, 3);
         for (auto [name, seat] : seats) {

@@ -17,23 +17,37 @@ namespace {
 
 // Through the window, the shelf's radio, the counter's key and crowbar, the back-room door, the boxes
 // and the fuse box opened: the fuse switch is next.
-const std::vector<std::string> kToTheFuse = {
-    "Room4Main.extinguisher", "Room4Items.extinguisher", "Room4Main.window", "Room4Main.brokenWindow",
-    "Room4Store.shelf", "Room4Shelf.radio", "#back", "Room4Store.counter", "Room4Counter.key1",
-    "Room4Counter.crowbar", "#back", "Room4Items.key1", "Room4Store.door", "Room4Store.doorOpen",
-    "Room4Backroom.cart", "Room4Items.cart", "Room4Backroom.boxes", "Room4Items.crowbar",
-    "Room4Backroom.boxClosed"};
+const std::vector<std::string> kToTheFuse = {"Room4Main.extinguisher",
+                                             "Room4Items.extinguisher",
+                                             "Room4Main.window",
+                                             "Room4Main.brokenWindow",
+                                             "Room4Store.shelf",
+                                             "Room4Shelf.radio",
+                                             "#back",
+                                             "Room4Store.counter",
+                                             "Room4Counter.key1",
+                                             "Room4Counter.crowbar",
+                                             "#back",
+                                             "Room4Items.key1",
+                                             "Room4Store.door",
+                                             "Room4Store.doorOpen",
+                                             "Room4Backroom.cart",
+                                             "Room4Items.cart",
+                                             "Room4Backroom.boxes",
+                                             "Room4Items.crowbar",
+                                             "Room4Backroom.boxClosed"};
 
 // The poster's 8, 3, 6, but the last turn of the third dial left out.
 std::vector<std::string> dialsBeforeTheSolvingTurn() {
     std::vector<std::string> steps;
     for (auto [dial, turns] : {std::pair{"lock1", 8}, {"lock2", 3}, {"lock3", 5}})
-        for (int k = 0; k < turns; ++k) steps.push_back(std::string("Room4RadioMinigame.") + dial);
+        for (int k = 0; k < turns; ++k)
+            steps.push_back(std::string("Room4RadioMinigame.") + dial);
     return steps;
 }
 
 class Room4Test : public LevelRoomTest {
-protected:
+  protected:
     void SetUp() override {
         // With its pictures at 1136 x 720, so the dials have an extent a player's tap can meet.
         Configuration::screenWidth = 1136;
@@ -71,7 +85,8 @@ TEST_F(Room4Test, TapsWithoutTheFittingItemAreRecordedAndChangeNothing) {
 
     auto size = room->replay().size();
     play({"Room4Main.window"});
-    EXPECT_EQ(recordsSince(size), (std::vector<std::uint8_t>{5, 4})) << "Room4Main is document 3, window object 4";
+    EXPECT_EQ(recordsSince(size), (std::vector<std::uint8_t>{5, 4}))
+        << "Room4Main is document 3, window object 4";
     EXPECT_EQ(messages.back(), "Room4Main.window.used.emptyHanded");
     EXPECT_TRUE(shown("Room4Main.window"));
     EXPECT_FALSE(shown("Room4Main.brokenWindow"));
@@ -98,8 +113,8 @@ TEST_F(Room4Test, TheRadioTakenFromTheShelfLeavesTheShopViewToo) {
     play({"Room4Shelf.radio"});
     EXPECT_FALSE(shown("Room4Shelf.radio"));
     EXPECT_FALSE(shown("Room4Store.radio"));
-    EXPECT_EQ(messages, (std::vector<std::string>{"Room4Shelf.radio.used.emptyHanded", "Room4Shelf.radio.hide",
-                                                  "Inventory.add.radio"}));
+    EXPECT_EQ(messages, (std::vector<std::string>{"Room4Shelf.radio.used.emptyHanded",
+                                                  "Room4Shelf.radio.hide", "Inventory.add.radio"}));
 }
 
 TEST_F(Room4Test, TheFuseSwitchTakesATapWithAnyItemAndLeavesItSelected) {
@@ -112,7 +127,8 @@ TEST_F(Room4Test, TheFuseSwitchTakesATapWithAnyItemAndLeavesItSelected) {
     EXPECT_TRUE(shown("Room4Counter.plug"));
     EXPECT_TRUE(shown("Room4Counter.plugActive"));
     EXPECT_EQ(selected(), "radio");
-    EXPECT_NE(std::find(messages.begin(), messages.end(), "Room4Backroom.fuseOff.used.radio"), messages.end());
+    EXPECT_NE(std::find(messages.begin(), messages.end(), "Room4Backroom.fuseOff.used.radio"),
+              messages.end());
 }
 
 TEST_F(Room4Test, TheSolvingTurnOpensTheRadioClosesTheLockAndLeavesTheDialsDead) {
@@ -125,11 +141,13 @@ TEST_F(Room4Test, TheSolvingTurnOpensTheRadioClosesTheLockAndLeavesTheDialsDead)
     messages.clear();
     auto size = room->replay().size();
     play({"Room4RadioMinigame.lock3"});
-    EXPECT_EQ(recordsSince(size), (std::vector<std::uint8_t>{6, 1})) << "one record; the scripted close writes none";
-    EXPECT_EQ(messages, (std::vector<std::string>{"Room4RadioMinigame.lock3.used.emptyHanded", "Combination.next",
-                                                  "Room4RadioMinigame.lock3_s6.hide",
-                                                  "Room4RadioMinigame.lock3_s7.show", "Room4Counter.radioOpen.show",
-                                                  "Room4Counter.key2.show", "SceneStack.pop.Room4RadioMinigame"}));
+    EXPECT_EQ(recordsSince(size), (std::vector<std::uint8_t>{6, 1}))
+        << "one record; the scripted close writes none";
+    EXPECT_EQ(messages,
+              (std::vector<std::string>{"Room4RadioMinigame.lock3.used.emptyHanded", "Combination.next",
+                                        "Room4RadioMinigame.lock3_s6.hide",
+                                        "Room4RadioMinigame.lock3_s7.show", "Room4Counter.radioOpen.show",
+                                        "Room4Counter.key2.show", "SceneStack.pop.Room4RadioMinigame"}));
     EXPECT_EQ(room->sceneStack()->sceneNames().back(), "Room4Counter");
 
     // Opened again, the dials show the solution and a player's taps on them reach nothing.

@@ -16,20 +16,39 @@ namespace {
 
 // pine, fish, moon, star: the note on the tent's table
 const std::vector<std::string> kOpenTheStrongbox = {
-    "Room5Main.car",   "Room5Car.lockClosed", "Room5Lock.lock1", "Room5Lock.lock1", "Room5Lock.lock2",
-    "Room5Lock.lock2", "Room5Lock.lock2",     "Room5Lock.lock3", "Room5Lock.lock4", "Room5Lock.lock4",
-    "Room5Lock.lock4", "Room5Lock.lock4"};
+    "Room5Main.car",   "Room5Car.lockClosed", "Room5Lock.lock1", "Room5Lock.lock1",
+    "Room5Lock.lock2", "Room5Lock.lock2",     "Room5Lock.lock2", "Room5Lock.lock3",
+    "Room5Lock.lock4", "Room5Lock.lock4",     "Room5Lock.lock4", "Room5Lock.lock4"};
 
-const std::vector<std::string> kGatherTheRest = {
-    "Room5Car.belt",      "Room5Car.rustyBlade",  "#back",           "Room5Main.tree",      "Room5Tree.wire",
-    "#back",              "Room5Main.tent",       "Room5Tent.table", "Room5Table.stick",    "#back",
-    "#back",              "Room5Items.stick",     "Room5Items.wire", "Room5Items.wireStick", "Room5Items.rustyBlade",
-    "Room5Main.tree",     "Room5Items.axe",       "Room5Tree.tree",  "Room5Tree.wood",      "Room5Items.bottle",
-    "Room5Tree.treeWater", "#back",               "Room5Main.tent"};
+const std::vector<std::string> kGatherTheRest = {"Room5Car.belt",
+                                                 "Room5Car.rustyBlade",
+                                                 "#back",
+                                                 "Room5Main.tree",
+                                                 "Room5Tree.wire",
+                                                 "#back",
+                                                 "Room5Main.tent",
+                                                 "Room5Tent.table",
+                                                 "Room5Table.stick",
+                                                 "#back",
+                                                 "#back",
+                                                 "Room5Items.stick",
+                                                 "Room5Items.wire",
+                                                 "Room5Items.wireStick",
+                                                 "Room5Items.rustyBlade",
+                                                 "Room5Main.tree",
+                                                 "Room5Items.axe",
+                                                 "Room5Tree.tree",
+                                                 "Room5Tree.wood",
+                                                 "Room5Items.bottle",
+                                                 "Room5Tree.treeWater",
+                                                 "#back",
+                                                 "Room5Main.tent"};
 
 class Room5Test : public LevelRoomTest {
-protected:
-    void play(Room& room, const std::vector<std::string>& steps) { ASSERT_TRUE(harness.playSettled(room, steps)); }
+  protected:
+    void play(Room& room, const std::vector<std::string>& steps) {
+        ASSERT_TRUE(harness.playSettled(room, steps));
+    }
     bool holds(const Room& room, const std::string& item) {
         for (const auto& i : room.inventory()->items())
             if (i->name() == item) return true;
@@ -84,7 +103,8 @@ TEST_F(Room5Test, TheMachineRefusesTheLighterBeforeTheLogsAndTheWaterBeforeTheBe
     const auto before = room->replay().size();
     play(*room, {"Room5Items.lighter", "Room5Tent.machine"});
     EXPECT_EQ(used, std::vector<std::string>(4, "Room5Tent.machine.used.lighter"));
-    EXPECT_EQ(room->replay().size(), before + 4) << "one record for the item and one for the machine, two bytes each";
+    EXPECT_EQ(room->replay().size(), before + 4)
+        << "one record for the item and one for the machine, two bytes each";
     EXPECT_TRUE(holds(*room, "lighter"));
     EXPECT_EQ(room->inventory()->selectedItem()->name(), "lighter");
     EXPECT_FALSE(shown(*room, "Room5Tent.fire"));

@@ -22,13 +22,20 @@ const std::vector<int> kSeededTurns = {0, 0, 0, 0, 0, 1, 3, 0, 2, 2, 3, 2, 3, 2,
 const std::vector<std::string> kLight = {"Room6Main.moveDoor", "Room6Door.light", "#back"};
 // source1 to the square, source2 to the circle, source3 to the star, source4 to the triangle: the note
 // on the wall beside the monitor.
-const std::vector<std::string> kWiring = {
-    "Room6Main.moveStack1",    "Room6Stack1.source1", "Room6Stack1.destination3", "Room6Stack1.source2",
-    "Room6Stack1.destination1", "Room6Stack1.source3", "Room6Stack1.destination4", "Room6Stack1.source4",
-    "Room6Stack1.destination2", "Room6Stack1.keycard", "#back"};
+const std::vector<std::string> kWiring = {"Room6Main.moveStack1",
+                                          "Room6Stack1.source1",
+                                          "Room6Stack1.destination3",
+                                          "Room6Stack1.source2",
+                                          "Room6Stack1.destination1",
+                                          "Room6Stack1.source3",
+                                          "Room6Stack1.destination4",
+                                          "Room6Stack1.source4",
+                                          "Room6Stack1.destination2",
+                                          "Room6Stack1.keycard",
+                                          "#back"};
 
 class Room6Test : public LevelRoomTest {
-protected:
+  protected:
     RoomPtr start() { return LevelRoomTest::start(6, {.inventory = true, .startUp = false}); }
     static std::vector<int> turns(const Room& room) {
         std::vector<int> out;
@@ -55,7 +62,8 @@ TEST_F(Room6Test, TheSeededTilesStartAlikeInEveryBuildAndDoNotTurnBeforeTheSlotO
     ASSERT_TRUE(harness.play(*room, {"Room6Main.moveStack2"}));
     messages.clear();
     const std::size_t before = room->replay().size();
-    ASSERT_TRUE(harness.play(*room, {"Room6Stack2.rotationPuzzle_slice6", "Room6Stack2.rotationPuzzle_slice0"}));
+    ASSERT_TRUE(
+        harness.play(*room, {"Room6Stack2.rotationPuzzle_slice6", "Room6Stack2.rotationPuzzle_slice0"}));
     EXPECT_EQ(room->replay().size(), before + 4);
     EXPECT_EQ(turns(*room), kSeededTurns);
     EXPECT_EQ(messages, (std::vector<std::string>{"Room6Stack2.rotationPuzzle_slice6.used.emptyHanded",
@@ -79,11 +87,12 @@ TEST_F(Room6Test, TheLightSwitchWorksOnceAndOnlyItsTapIsHeard) {
     messages.clear();
     ASSERT_TRUE(harness.play(*room, {"Room6Door.light"}));
     const std::vector<std::string> expected = {
-        "Room6Door.light.used.emptyHanded", "Room6Door.light.hide",      "Room6Main.powerOff.hide",
-        "Room6Middle.powerOff.show",        "Room6Door.powerOff.hide",   "Room6Main.moveStack2.show",
+        "Room6Door.light.used.emptyHanded", "Room6Door.light.hide",       "Room6Main.powerOff.hide",
+        "Room6Middle.powerOff.show",        "Room6Door.powerOff.hide",    "Room6Main.moveStack2.show",
         "Room6Main.moveStack1.show",        "Room6Main.moveComputer.show"};
     EXPECT_EQ(messages, expected);
-    for (std::size_t k = 0; k < messages.size(); ++k) EXPECT_EQ(heard(messages[k]), k == 0) << messages[k];
+    for (std::size_t k = 0; k < messages.size(); ++k)
+        EXPECT_EQ(heard(messages[k]), k == 0) << messages[k];
     for (const char* overlay : {"Room6Main.powerOff", "Room6Door.powerOff", "Room6Middle.powerOff"})
         EXPECT_FALSE(shown(*room, overlay)) << overlay;
     const std::size_t before = room->replay().size();
@@ -103,12 +112,14 @@ TEST_F(Room6Test, TheCardSlotWaitsForTheCableAndGivesTheScrewdriverBack) {
     EXPECT_TRUE(shown(*room, "Room6Stack2.cardSlot"));
     EXPECT_EQ(room->inventory()->selectedItem(), ReplayHarness::find(*room, "Room6Items.keycard"));
 
-    ASSERT_TRUE(harness.play(*room, {"#back", "Room6Main.moveMiddle", "Room6Items.cable", "Room6Middle.cableSocket",
-                                     "#back", "Room6Main.moveStack2", "Room6Items.keycard"}));
+    ASSERT_TRUE(
+        harness.play(*room, {"#back", "Room6Main.moveMiddle", "Room6Items.cable", "Room6Middle.cableSocket",
+                             "#back", "Room6Main.moveStack2", "Room6Items.keycard"}));
     messages.clear();
     ASSERT_TRUE(harness.play(*room, {"Room6Stack2.cardSlot"}));
-    EXPECT_EQ(messages, (std::vector<std::string>{"Room6Stack2.cardSlot.used.keycard", "Room6Stack2.cardSlot.hide",
-                                                  "Room6Stack2.screwdriver.show", "Inventory.remove.keycard"}));
+    EXPECT_EQ(messages,
+              (std::vector<std::string>{"Room6Stack2.cardSlot.used.keycard", "Room6Stack2.cardSlot.hide",
+                                        "Room6Stack2.screwdriver.show", "Inventory.remove.keycard"}));
     EXPECT_TRUE(shown(*room, "Room6Main.screwdriver"));
 
     messages.clear();

@@ -16,14 +16,25 @@ namespace {
 const std::vector<std::string> kOpenTheHut = {"Room7Main.moveLock", "Room7Lock.lock1", "Room7Lock.lock1",
                                               "Room7Lock.lock2",    "Room7Lock.lock3", "Room7Lock.lock3",
                                               "Room7Lock.lock5"};
-const std::vector<std::string> kGatherEverything = {
-    "Room7Main.moveCottage", "Room7Hut.oar",        "Room7Hut.string",   "Room7Hut.shovel",   "#back",
-    "Room7Main.moveWater",   "Room7Water.flag",     "Room7Water.bottle", "Room7Items.shovel", "Room7Water.digSpot",
-    "Room7Items.hook",       "Room7Items.string",   "#back",             "Room7Items.hookOnString",
-    "Room7Main.cloth",       "Room7Main.moveBoat"};
+const std::vector<std::string> kGatherEverything = {"Room7Main.moveCottage",
+                                                    "Room7Hut.oar",
+                                                    "Room7Hut.string",
+                                                    "Room7Hut.shovel",
+                                                    "#back",
+                                                    "Room7Main.moveWater",
+                                                    "Room7Water.flag",
+                                                    "Room7Water.bottle",
+                                                    "Room7Items.shovel",
+                                                    "Room7Water.digSpot",
+                                                    "Room7Items.hook",
+                                                    "Room7Items.string",
+                                                    "#back",
+                                                    "Room7Items.hookOnString",
+                                                    "Room7Main.cloth",
+                                                    "Room7Main.moveBoat"};
 
 class Room7Test : public LevelRoomTest {
-protected:
+  protected:
     void SetUp() override { room = start(7, {.inventory = true, .sceneStack = true}); }
 
     void play(const std::vector<std::string>& steps) {
@@ -37,7 +48,8 @@ protected:
     }
     std::vector<std::string> inventory() const {
         std::vector<std::string> names;
-        for (const auto& item : room->inventory()->items()) names.push_back(item->name());
+        for (const auto& item : room->inventory()->items())
+            names.push_back(item->name());
         return names;
     }
 
@@ -94,7 +106,8 @@ TEST_F(Room7Test, TheMapOpensOverTheTopViewAndGivesTheBottleBackAtTheBottom) {
     ASSERT_EQ(inventory(), (std::vector<std::string>{"bottle", "flag"}));
 
     play({"Room7Items.bottle"});
-    EXPECT_EQ(room->sceneStack()->sceneNames(), (std::vector<std::string>{"Room7Main", "Room7Lock", "Room7Map"}));
+    EXPECT_EQ(room->sceneStack()->sceneNames(),
+              (std::vector<std::string>{"Room7Main", "Room7Lock", "Room7Map"}));
     EXPECT_EQ(inventory(), std::vector<std::string>{"flag"});
     EXPECT_EQ(selected(), "-");
 
@@ -155,13 +168,15 @@ TEST_F(Room7Test, DocumentsKeepTheirObjectOrderAndEverySliderOneStartAndOneSolut
     for (int slider = 1; slider <= 5; ++slider) {
         int shownCount = 0, correctCount = 0;
         for (int s = 1; s <= 3; ++s) {
-            auto state = ReplayHarness::find(*room, "Room7Lock.lock" + std::to_string(slider) + "_s" + std::to_string(s));
+            auto state = ReplayHarness::find(*room, "Room7Lock.lock" + std::to_string(slider) + "_s" +
+                                                        std::to_string(s));
             shownCount += state->enabled();
             correctCount += state->isCorrect();
         }
         EXPECT_EQ(shownCount, 1) << slider;
         EXPECT_EQ(correctCount, 1) << slider;
-        EXPECT_TRUE(shown("Room7Lock.lock" + std::to_string(slider) + "_s2")) << "every slider starts in the middle";
+        EXPECT_TRUE(shown("Room7Lock.lock" + std::to_string(slider) + "_s2"))
+            << "every slider starts in the middle";
     }
 }
 

@@ -14,16 +14,21 @@ using namespace velmora::test;
 
 namespace {
 
-const std::vector<std::string> kBothHorseshoes = {
-    "Room8Main.moveRight", "Room8Right.moveShed", "Room8Shed.horseshoeShed", "#back", "Room8Right.moveExit",
-    "Room8Exit.horseshoe", "#back",               "#back",                   "Room8Main.moveFountain"};
-const std::vector<std::string> kIntoThePipes = {"Room8Items.horseshoe1", "Room8Fountain.slot",
-                                                "Room8Items.horseshoe2", "Room8Fountain.slot",
-                                                "Room8Fountain.lock1",   "Room8Fountain.lock3",
-                                                "Room8Fountain.lock5",   "Room8Fountain.movePipes"};
+const std::vector<std::string> kBothHorseshoes = {"Room8Main.moveRight",
+                                                  "Room8Right.moveShed",
+                                                  "Room8Shed.horseshoeShed",
+                                                  "#back",
+                                                  "Room8Right.moveExit",
+                                                  "Room8Exit.horseshoe",
+                                                  "#back",
+                                                  "#back",
+                                                  "Room8Main.moveFountain"};
+const std::vector<std::string> kIntoThePipes = {
+    "Room8Items.horseshoe1", "Room8Fountain.slot",  "Room8Items.horseshoe2", "Room8Fountain.slot",
+    "Room8Fountain.lock1",   "Room8Fountain.lock3", "Room8Fountain.lock5",   "Room8Fountain.movePipes"};
 
 class Room8Test : public LevelRoomTest {
-protected:
+  protected:
     void SetUp() override { room = start(8, {.inventory = true}); }
     void play(const std::vector<std::string>& steps) {
         ASSERT_TRUE(harness.playSettled(*room, steps));
@@ -85,7 +90,7 @@ TEST_F(Room8Test, WheelsWaitForTheHorseshoesAndValvesForTheWrench) {
 // What lies over what: wheels 3 to 5 under the slot, valve 4 under the pipe gap, the shed's horseshoe
 // clear of the dark. Real tap points at 1136 x 720 through the hit test.
 class Room8LayoutTest : public LevelRoomTest {
-protected:
+  protected:
     void SetUp() override {
         room = start(8, {.pictures = true});
         ASSERT_TRUE(room);
@@ -108,12 +113,13 @@ TEST_F(Room8LayoutTest, SlotAndPipeGapLieOverWhatThePuzzleChainHides) {
     ASSERT_TRUE(harness.playSettled(*room, kBothHorseshoes));
     for (const char* wheel : {"Room8Fountain.lock3", "Room8Fountain.lock4", "Room8Fountain.lock5"})
         EXPECT_NE(cover(wheel).find("slot"), std::string::npos) << wheel;
-    for (const char* wheel : {"Room8Fountain.lock1", "Room8Fountain.lock2"}) EXPECT_EQ(cover(wheel), "") << wheel;
+    for (const char* wheel : {"Room8Fountain.lock1", "Room8Fountain.lock2"})
+        EXPECT_EQ(cover(wheel), "") << wheel;
 
     ASSERT_TRUE(harness.playSettled(*room, kIntoThePipes));
     EXPECT_NE(cover("Room8Pipes.lock4").find("pipeSlot"), std::string::npos);
-    for (const char* valve : {"Room8Pipes.lock1", "Room8Pipes.lock2", "Room8Pipes.lock3", "Room8Pipes.lock5",
-                              "Room8Pipes.lock6"})
+    for (const char* valve :
+         {"Room8Pipes.lock1", "Room8Pipes.lock2", "Room8Pipes.lock3", "Room8Pipes.lock5", "Room8Pipes.lock6"})
         EXPECT_EQ(cover(valve), "") << valve;
 }
 

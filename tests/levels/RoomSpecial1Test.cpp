@@ -1,8 +1,8 @@
+#include "game/levels/RoomSpecial1.h"
 #include "documents/Menu/DiamondDoorScreen.h"
 #include "documents/Menu/FinishScreen.h"
 #include "escapes/LevelNumber.h"
 #include "game/GameMain.h"
-#include "game/levels/RoomSpecial1.h"
 #include "screens/ScreensFixture.h"
 #include "support/LevelRooms.h"
 #include "support/ReplayHarness.h"
@@ -34,7 +34,7 @@ std::vector<std::string> walkUntil(const std::string& step, std::size_t from = 0
 }
 
 class RoomSpecial1Test : public LevelRoomTest {
-protected:
+  protected:
     void SetUp() override { room = start(GameMain::SPECIAL_ROOM, {.inventory = true, .sceneStack = true}); }
     void play(const std::vector<std::string>& steps) { ASSERT_TRUE(harness.play(*room, steps)); }
     bool shown(const std::string& object) const { return ReplayHarness::find(*room, object)->enabled(); }
@@ -75,15 +75,36 @@ TEST_F(RoomSpecial1Test, GuardsNamingAStateFirstKeepTheItem) {
 
 TEST_F(RoomSpecial1Test, ThePipesSolvedLastFillTheTubBeforeTheirViewCloses) {
     // Drain and tap first, then the pipes.
-    play({"RoomSpecial1Main.remote", "RoomSpecial1Main.drawer", "RoomSpecial1DrawerZoom.drawerOpen",
-          "RoomSpecial1DrawerZoom.batteries", "#back", "RoomSpecial1Items.batteries", "RoomSpecial1Items.remote",
-          "RoomSpecial1Main.roomDoor", "RoomSpecial1Screen.key7", "RoomSpecial1Screen.key3", "RoomSpecial1Screen.key9",
-          "RoomSpecial1Screen.key1", "RoomSpecial1Main.doorOpen", "RoomSpecial1LivingRoom.bath",
-          "RoomSpecial1BathroomDoor.wheelchairPart", "#back", "RoomSpecial1LivingRoom.wheelchairZoom",
-          "RoomSpecial1Items.wheel", "RoomSpecial1Wheelchair.wheelchairPuzzle", "RoomSpecial1Wheelchair.wheelchairFixed",
-          "RoomSpecial1Wheelchair.wheelchairFixed2", "RoomSpecial1Wheelchair.tabPart", "#back",
-          "RoomSpecial1LivingRoom.bath", "RoomSpecial1BathroomDoor.bathDoorOpened", "RoomSpecial1Bathroom.tab",
-          "RoomSpecial1Tap.drainPlug", "RoomSpecial1Items.tap", "RoomSpecial1Tap.tap", "#back"});
+    play({"RoomSpecial1Main.remote",
+          "RoomSpecial1Main.drawer",
+          "RoomSpecial1DrawerZoom.drawerOpen",
+          "RoomSpecial1DrawerZoom.batteries",
+          "#back",
+          "RoomSpecial1Items.batteries",
+          "RoomSpecial1Items.remote",
+          "RoomSpecial1Main.roomDoor",
+          "RoomSpecial1Screen.key7",
+          "RoomSpecial1Screen.key3",
+          "RoomSpecial1Screen.key9",
+          "RoomSpecial1Screen.key1",
+          "RoomSpecial1Main.doorOpen",
+          "RoomSpecial1LivingRoom.bath",
+          "RoomSpecial1BathroomDoor.wheelchairPart",
+          "#back",
+          "RoomSpecial1LivingRoom.wheelchairZoom",
+          "RoomSpecial1Items.wheel",
+          "RoomSpecial1Wheelchair.wheelchairPuzzle",
+          "RoomSpecial1Wheelchair.wheelchairFixed",
+          "RoomSpecial1Wheelchair.wheelchairFixed2",
+          "RoomSpecial1Wheelchair.tabPart",
+          "#back",
+          "RoomSpecial1LivingRoom.bath",
+          "RoomSpecial1BathroomDoor.bathDoorOpened",
+          "RoomSpecial1Bathroom.tab",
+          "RoomSpecial1Tap.drainPlug",
+          "RoomSpecial1Items.tap",
+          "RoomSpecial1Tap.tap",
+          "#back"});
     EXPECT_TRUE(shown("RoomSpecial1Tap.tapFixed") && shown("RoomSpecial1Bathroom.tapFixed"));
     EXPECT_FALSE(shown("RoomSpecial1Bathroom.tub1water"));
     auto pipes = walkUntil("RoomSpecial1Bathroom.tab", 0);
@@ -103,7 +124,8 @@ TEST_F(RoomSpecial1Test, TheChessLockOpensOnTheLastFivePressesWithTheFigureHeld)
     EXPECT_TRUE(shown("RoomSpecial1Chess.chessFigure12"));
     EXPECT_FALSE(shown("RoomSpecial1Chess.chessFigure2")) << "the figure stands on the last square only";
     play({"RoomSpecial1Items.chessFigure", "RoomSpecial1Chess.button5"});
-    EXPECT_FALSE(shown("RoomSpecial1Chess.chessFigure5")) << "without the figure selected a square does nothing";
+    EXPECT_FALSE(shown("RoomSpecial1Chess.chessFigure5"))
+        << "without the figure selected a square does nothing";
     play({"RoomSpecial1Items.chessFigure", "RoomSpecial1Chess.button2", "RoomSpecial1Chess.button5",
           "RoomSpecial1Chess.button9", "RoomSpecial1Chess.button11", "RoomSpecial1Chess.button7"});
     EXPECT_TRUE(shown("RoomSpecial1Chess.key"));
@@ -118,7 +140,8 @@ TEST_F(RoomSpecial1Test, EveryMirrorGroupChangesTogether) {
         {{"photos"}, {"Window", "LivingRoom", "BathroomDoor"}},
         {{"windowClosed", "windowOpened", "rope"}, {"Window", "LivingRoom"}},
         {{"wheelchairMoved"}, {"Window", "Wheelchair", "LivingRoom"}},
-        {{"wheelchairBroken", "wheelchairFixed", "wheelchairFixed2", "tabPart"}, {"Wheelchair", "LivingRoom"}},
+        {{"wheelchairBroken", "wheelchairFixed", "wheelchairFixed2", "tabPart"},
+         {"Wheelchair", "LivingRoom"}},
         {{"tapFixed", "tub1water", "tub1Fluid", "redLight"}, {"Tap", "Bathroom"}},
         {{"wheelchairPart", "firstAidOpened"}, {"LivingRoom", "BathroomDoor"}},
     };
@@ -140,7 +163,7 @@ TEST_F(RoomSpecial1Test, EveryMirrorGroupChangesTogether) {
 // The diamond door, opened by the gift, starts the secret room through the room factory; finishing it
 // shows the finish screen and clears its stored replay.
 class SecretRoomRoadTest : public ScreensTest {
-protected:
+  protected:
     void SetUp() override {
         ScreensTest::SetUp();
         Game::registerRoomClass<RoomSpecial1>("velmora.game::RoomSpecial1");

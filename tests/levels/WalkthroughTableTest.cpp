@@ -16,7 +16,7 @@ namespace velmora::test {
 namespace {
 
 class Walkthrough : public LevelRoomTest, public ::testing::WithParamInterface<WalkthroughRow> {
-protected:
+  protected:
     GameScreen screen{platform};
 };
 
@@ -35,9 +35,11 @@ TEST_P(Walkthrough, PlaysToTheExitAndReplaysToTheSameState) {
 
     ScreenTaps taps(platform);
     for (std::size_t k = 0; k < row.steps.size(); ++k) {
-        ASSERT_EQ(finished, 0) << "the exit was reached before step " << k + 1 << " \"" << row.steps[k] << "\"";
+        ASSERT_EQ(finished, 0) << "the exit was reached before step " << k + 1 << " \"" << row.steps[k]
+                               << "\"";
         const std::string failure = taps.tap(*room, row.steps[k]);
-        ASSERT_TRUE(failure.empty()) << row.name << ".walk step " << k + 1 << " \"" << row.steps[k] << "\": " << failure;
+        ASSERT_TRUE(failure.empty()) << row.name << ".walk step " << k + 1 << " \"" << row.steps[k]
+                                     << "\": " << failure;
         harness.settle();
     }
     if (!row.steps.empty()) {
@@ -49,7 +51,8 @@ TEST_P(Walkthrough, PlaysToTheExitAndReplaysToTheSameState) {
     }
 
     std::string why;
-    const auto trip = harness.replayInto(room, [&] { return LevelRooms::withPackage(row.level, platform, &why); });
+    const auto trip =
+        harness.replayInto(room, [&] { return LevelRooms::withPackage(row.level, platform, &why); });
     EXPECT_EQ(trip.replayedDigest, trip.liveDigest) << why;
     finish(trip.replayed);
 }
@@ -71,7 +74,8 @@ TEST_P(Walkthrough, ReachesItsObjectsOnEveryScreenShape) {
         ScreenTaps taps(platform);
         for (std::size_t k = 0; k < row.steps.size(); ++k) {
             const std::string failure = taps.tap(*room, row.steps[k]);
-            ASSERT_TRUE(failure.empty()) << row.name << ".walk step " << k + 1 << " \"" << row.steps[k] << "\": " << failure;
+            ASSERT_TRUE(failure.empty())
+                << row.name << ".walk step " << k + 1 << " \"" << row.steps[k] << "\": " << failure;
             harness.settle();
         }
         EXPECT_EQ(finished, 1);
@@ -79,7 +83,8 @@ TEST_P(Walkthrough, ReachesItsObjectsOnEveryScreenShape) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Walkthrough, Walkthrough, ::testing::ValuesIn(WalkthroughRow::readFolder(WalkthroughRow::folder())),
+INSTANTIATE_TEST_SUITE_P(Walkthrough, Walkthrough,
+                         ::testing::ValuesIn(WalkthroughRow::readFolder(WalkthroughRow::folder())),
                          WalkthroughRow::testName<::testing::TestParamInfo<WalkthroughRow>>);
 
 } // namespace

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class CatalogueContentTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(fs::exists("Data/IconsForOtherGames/moregames.xml")) << "run from the build directory";
         // An empty storage directory: the preinstalled copy is the catalogue in force.
@@ -40,7 +40,8 @@ protected:
     // The icon as the screens get it: drawn, not the white placeholder, so dark at its corner.
     static void expectDrawnIcon(const std::string& file) {
         std::shared_ptr<rt::Bitmap> icon;
-        GameIconManager::decodeStoredImage(file, 1, 1, [&](std::shared_ptr<rt::Bitmap> b) { icon = std::move(b); });
+        GameIconManager::decodeStoredImage(file, 1, 1,
+                                           [&](std::shared_ptr<rt::Bitmap> b) { icon = std::move(b); });
         ASSERT_TRUE(test::runFramesUntil([&] { return icon != nullptr; }));
         ASSERT_TRUE(icon->texture());
         const rt::Image& image = icon->texture()->image();
@@ -77,7 +78,8 @@ TEST_F(CatalogueContentTest, EveryStoreBuildOffersLoadingAndFeaturesLoadingFeatu
             const GameIconManager::GameData data = m.gameData(id);
             EXPECT_EQ(data.link, "") << id;
             EXPECT_EQ(data.titleText, "") << id;
-            EXPECT_EQ(data.iconFile, Platform::resolvePath(std::string("IconsForOtherGames/") + id + "/Icon.jpg"));
+            EXPECT_EQ(data.iconFile,
+                      Platform::resolvePath(std::string("IconsForOtherGames/") + id + "/Icon.jpg"));
             EXPECT_EQ(data.titleFile, "") << id;
             expectDrawnIcon(data.iconFile);
         }

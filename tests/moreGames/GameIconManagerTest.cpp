@@ -26,8 +26,8 @@ namespace {
 
 std::string catalogue(int version, int api, const std::string& games, const std::string& lists = "") {
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Tallyvane>\n  <!-- test -->\n  <Version>" +
-           std::to_string(version) + "</Version>\n  <APIVersion>" + std::to_string(api) + "</APIVersion>\n  <Games>" +
-           games + "</Games>" + lists + "\n</Tallyvane>\n";
+           std::to_string(version) + "</Version>\n  <APIVersion>" + std::to_string(api) +
+           "</APIVersion>\n  <Games>" + games + "</Games>" + lists + "\n</Tallyvane>\n";
 }
 
 std::string game(const std::string& id, const std::string& icon, const std::string& extra = "") {
@@ -47,7 +47,7 @@ std::string hugePngHeader() {
 }
 
 class GameIconManagerTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         www = new test::ScratchDirectory("velmora-net");
         server = new LoopbackServer(www->path());
@@ -72,10 +72,13 @@ protected:
         rt::Http::allowLoopbackHttp = true;
         GameIconManager::shared().reset();
         GameIconManager::shared().init("moregames.xml");
-        preinstall("moregames.xml",
-                   catalogue(0, 2, game("loadingFeature", "Icon.jpg", "<GooglePlay link=\"\"/>") + game("loading", "Icon.jpg", "<GooglePlay link=\"pre\"/>"),
-                             "<MoreGames_GooglePlay><Game>loading</Game></MoreGames_GooglePlay>"
-                             "<FeaturedGames_GooglePlay><Game>loadingFeature</Game></FeaturedGames_GooglePlay>"));
+        preinstall(
+            "moregames.xml",
+            catalogue(0, 2,
+                      game("loadingFeature", "Icon.jpg", "<GooglePlay link=\"\"/>") +
+                          game("loading", "Icon.jpg", "<GooglePlay link=\"pre\"/>"),
+                      "<MoreGames_GooglePlay><Game>loading</Game></MoreGames_GooglePlay>"
+                      "<FeaturedGames_GooglePlay><Game>loadingFeature</Game></FeaturedGames_GooglePlay>"));
     }
     void TearDown() override {
         GameIconManager::shared().reset();
@@ -84,8 +87,10 @@ protected:
         rt::Http::allowLoopbackHttp = false;
         Platform::setApplicationDirectory("");
         Platform::swapPlatform(oldPlatform);
-        if (oldXdg) setenv("XDG_DATA_HOME", oldXdg->c_str(), 1);
-        else unsetenv("XDG_DATA_HOME");
+        if (oldXdg)
+            setenv("XDG_DATA_HOME", oldXdg->c_str(), 1);
+        else
+            unsetenv("XDG_DATA_HOME");
         scratch.reset();
     }
 
@@ -94,11 +99,21 @@ protected:
         fs::create_directories(fs::path(path).parent_path());
         ASSERT_TRUE(rt::Files::writeText(path, bytes));
     }
-    static std::string read(const std::string& path) { return rt::Files::readText(path).value_or("<missing>"); }
-    static void serve(const std::string& rel, const std::string& bytes) { write(www->path() + "/appscreens/zorvanel/" + rel, bytes); }
-    static std::string served(const std::string& rel) { return read(www->path() + "/appscreens/zorvanel/" + rel); }
-    std::string cache(const std::string& rel = "") const { return tmp + "/data/velm_escape/IconsForOtherGames/" + rel; }
-    void preinstall(const std::string& rel, const std::string& bytes) { write(tmp + "/app/Data/IconsForOtherGames/" + rel, bytes); }
+    static std::string read(const std::string& path) {
+        return rt::Files::readText(path).value_or("<missing>");
+    }
+    static void serve(const std::string& rel, const std::string& bytes) {
+        write(www->path() + "/appscreens/zorvanel/" + rel, bytes);
+    }
+    static std::string served(const std::string& rel) {
+        return read(www->path() + "/appscreens/zorvanel/" + rel);
+    }
+    std::string cache(const std::string& rel = "") const {
+        return tmp + "/data/velm_escape/IconsForOtherGames/" + rel;
+    }
+    void preinstall(const std::string& rel, const std::string& bytes) {
+        write(tmp + "/app/Data/IconsForOtherGames/" + rel, bytes);
+    }
 
     // Syncs against the loopback server; answers whether "sync" came, and the traces.
     std::pair<bool, std::string> runSync() {
@@ -128,11 +143,11 @@ protected:
 
 struct SyncCase {
     const char* name;
-    std::string served;                   // the catalogue on the server
-    std::optional<std::string> stored;    // the downloaded catalogue before the start (with old/ and keep/)
+    std::string served;                // the catalogue on the server
+    std::optional<std::string> stored; // the downloaded catalogue before the start (with old/ and keep/)
     bool expectSync;
     std::vector<std::pair<std::string, std::string>> present; // cache file -> served file it must equal
-    std::vector<std::string> absent;      // cache entries that must not exist
+    std::vector<std::string> absent;                          // cache entries that must not exist
     std::vector<std::string> traces;
     std::string fileName = "moregames.xml";
 };
@@ -141,51 +156,127 @@ const std::string OLD = catalogue(1, 2, game("old", "icons/old.png"));
 
 TEST_F(GameIconManagerTest, SyncAgainstTheServer) {
     std::string many;
-    for (int i = 0; i < 65; ++i) many += game("g" + std::to_string(i), "icons/a.png");
+    for (int i = 0; i < 65; ++i)
+        many += game("g" + std::to_string(i), "icons/a.png");
     const std::vector<SyncCase> cases = {
-        {"up to date", catalogue(1, 2, game("a", "icons/a.png")), OLD, false,
-         {{"old/Icon.jpg", ""}}, {"a"}, {"XML is up to date."}},
+        {"up to date",
+         catalogue(1, 2, game("a", "icons/a.png")),
+         OLD,
+         false,
+         {{"old/Icon.jpg", ""}},
+         {"a"},
+         {"XML is up to date."}},
         {"newer with every icon",
-         catalogue(2, 2, game("a", "icons/a.png", "<Title text=\"A\" link=\"titles/a.png\"/>") + game("b", "icons/b.png")),
-         OLD, true, {{"a/Icon.jpg", "icons/a.png"}, {"b/Icon.jpg", "icons/b.png"}, {"keep/Icon.jpg", ""}},
+         catalogue(2, 2,
+                   game("a", "icons/a.png", "<Title text=\"A\" link=\"titles/a.png\"/>") +
+                       game("b", "icons/b.png")),
+         OLD,
+         true,
+         {{"a/Icon.jpg", "icons/a.png"}, {"b/Icon.jpg", "icons/b.png"}, {"keep/Icon.jpg", ""}},
          {"a/Title.png", "old"},
          {"New version of XML available.\nOld version: 1\nNew version: 2\nDownloading new content...",
           "Downloaded " + base() + "icons/a.png.", "Downloading complete!\n---\nRemoving old content...",
           "Removed contents of old directory.", "Removed moregames.xml.\nRemoving complete!",
-          "Saving downloaded content...\nSaved a/Icon.jpg.\nSaved b/Icon.jpg.\nSaved moregames.xml.\nSaving complete!"}},
+          "Saving downloaded content...\nSaved a/Icon.jpg.\nSaved b/Icon.jpg.\nSaved moregames.xml.\nSaving "
+          "complete!"}},
         {"newer with the third icon failing",
-         catalogue(2, 2, game("a", "icons/a.png") + game("b", "icons/b.png") + game("c", "icons/none.png")), OLD, false,
-         {{"old/Icon.jpg", ""}}, {"a", "b", "c"}, {"404"}},
+         catalogue(2, 2, game("a", "icons/a.png") + game("b", "icons/b.png") + game("c", "icons/none.png")),
+         OLD,
+         false,
+         {{"old/Icon.jpg", ""}},
+         {"a", "b", "c"},
+         {"404"}},
         {"title at API version 1",
-         catalogue(1, 1, game("a", "icons/a.png", "<Title link=\"titles/a.png\"/>")), std::nullopt, true,
-         {{"a/Icon.jpg", "icons/a.png"}, {"a/Title.png", "titles/a.png"}}, {}, {"Old version: 0", "Saved a/Title.png."}},
+         catalogue(1, 1, game("a", "icons/a.png", "<Title link=\"titles/a.png\"/>")),
+         std::nullopt,
+         true,
+         {{"a/Icon.jpg", "icons/a.png"}, {"a/Title.png", "titles/a.png"}},
+         {},
+         {"Old version: 0", "Saved a/Title.png."}},
         {"ids that are no plain names",
-         catalogue(1, 2, game("../evil", "icons/a.png") + game("x/y", "icons/a.png") + game("..", "icons/a.png") +
-                             game("good", "icons/a.png")),
-         std::nullopt, true, {{"good/Icon.jpg", "icons/a.png"}}, {"../evil", "x"},
+         catalogue(1, 2,
+                   game("../evil", "icons/a.png") + game("x/y", "icons/a.png") + game("..", "icons/a.png") +
+                       game("good", "icons/a.png")),
+         std::nullopt,
+         true,
+         {{"good/Icon.jpg", "icons/a.png"}},
+         {"../evil", "x"},
          {"Skipped game \"../evil\"", "Skipped game \"x/y\""}},
-        {"link outside the base", catalogue(2, 2, game("a", "../other/a.png")), OLD, false, {{"old/Icon.jpg", ""}}, {"a"},
+        {"link outside the base",
+         catalogue(2, 2, game("a", "../other/a.png")),
+         OLD,
+         false,
+         {{"old/Icon.jpg", ""}},
+         {"a"},
          {"Refused link"}},
-        {"absolute link to another host", catalogue(1, 2, game("a", "https://example.org/a.png")), std::nullopt, false, {},
-         {"a"}, {"Refused link"}},
-        {"redirect within the base", catalogue(1, 2, game("a", "icons/redirect-a.png")), std::nullopt, true,
-         {{"a/Icon.jpg", "icons/a.png"}}, {}, {}},
-        {"redirect to another host", catalogue(1, 2, game("a", "icons/away-a.png")), std::nullopt, false, {}, {"a"},
+        {"absolute link to another host",
+         catalogue(1, 2, game("a", "https://example.org/a.png")),
+         std::nullopt,
+         false,
+         {},
+         {"a"},
+         {"Refused link"}},
+        {"redirect within the base",
+         catalogue(1, 2, game("a", "icons/redirect-a.png")),
+         std::nullopt,
+         true,
+         {{"a/Icon.jpg", "icons/a.png"}},
+         {},
+         {}},
+        {"redirect to another host",
+         catalogue(1, 2, game("a", "icons/away-a.png")),
+         std::nullopt,
+         false,
+         {},
+         {"a"},
          {"not followed"}},
         {"404 with a body", "", std::nullopt, false, {}, {"missing.xml"}, {"status 404"}, "missing.xml"},
-        {"oversized catalogue", "", std::nullopt, false, {}, {"big-moregames.xml"}, {"larger than 1048576"},
+        {"oversized catalogue",
+         "",
+         std::nullopt,
+         false,
+         {},
+         {"big-moregames.xml"},
+         {"larger than 1048576"},
          "big-moregames.xml"},
-        {"slow server", catalogue(1, 2, ""), std::nullopt, false, {}, {"slow-moregames.xml"}, {"failed"},
+        {"slow server",
+         catalogue(1, 2, ""),
+         std::nullopt,
+         false,
+         {},
+         {"slow-moregames.xml"},
+         {"failed"},
          "slow-moregames.xml"},
-        {"damaged stored catalogue", catalogue(1, 2, game("a", "icons/a.png")), "<Tallyvane><Version>9</Vers", true,
-         {{"a/Icon.jpg", "icons/a.png"}}, {}, {"Old version: 0"}},
-        {"oversized picture", catalogue(1, 2, game("a", "icons/huge.png")), std::nullopt, false, {}, {"a"},
+        {"damaged stored catalogue",
+         catalogue(1, 2, game("a", "icons/a.png")),
+         "<Tallyvane><Version>9</Vers",
+         true,
+         {{"a/Icon.jpg", "icons/a.png"}},
+         {},
+         {"Old version: 0"}},
+        {"oversized picture",
+         catalogue(1, 2, game("a", "icons/huge.png")),
+         std::nullopt,
+         false,
+         {},
+         {"a"},
          {"no PNG or JPEG image of at most 2048 x 2048"}},
-        {"picture of another format", catalogue(1, 2, game("a", "icons/svg.png")), std::nullopt, false, {}, {"a"},
+        {"picture of another format",
+         catalogue(1, 2, game("a", "icons/svg.png")),
+         std::nullopt,
+         false,
+         {},
+         {"a"},
          {"no PNG or JPEG image of at most 2048 x 2048"}},
         {"too many games", catalogue(1, 2, many), std::nullopt, false, {}, {"g0"}, {"more than 64 games"}},
         {"not XML", "this is <not xml", OLD, false, {{"old/Icon.jpg", ""}}, {}, {"not well-formed XML"}},
-        {"no games", catalogue(2, 2, ""), OLD, true, {{"keep/Icon.jpg", ""}}, {"old"}, {"Saved moregames.xml."}},
+        {"no games",
+         catalogue(2, 2, ""),
+         OLD,
+         true,
+         {{"keep/Icon.jpg", ""}},
+         {"old"},
+         {"Saved moregames.xml."}},
     };
     for (const SyncCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -197,7 +288,8 @@ TEST_F(GameIconManagerTest, SyncAgainstTheServer) {
         serve("icons/old.png", png(4, 4));
         serve("titles/a.png", png(5, 2));
         serve("icons/huge.png", hugePngHeader());
-        serve("icons/svg.png", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"30000\" height=\"30000\"/>");
+        serve("icons/svg.png",
+              "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"30000\" height=\"30000\"/>");
         if (c.stored) {
             write(cache(c.fileName), *c.stored);
             write(cache("old/Icon.jpg"), "old");
@@ -212,14 +304,19 @@ TEST_F(GameIconManagerTest, SyncAgainstTheServer) {
             EXPECT_TRUE(rt::Files::exists(cache(file))) << file << "\n" << traces;
             if (!source.empty()) EXPECT_EQ(read(cache(file)), served(source)) << file;
         }
-        for (const auto& entry : c.absent) EXPECT_FALSE(fs::exists(fs::symlink_status(cache(entry)))) << entry;
-        for (const auto& line : c.traces) EXPECT_NE(traces.find(line), std::string::npos) << line << "\n" << traces;
-        if (c.expectSync) EXPECT_EQ(read(cache(c.fileName)), c.served);
-        else if (c.stored) EXPECT_EQ(read(cache(c.fileName)), *c.stored) << "the catalogue in force stays";
+        for (const auto& entry : c.absent)
+            EXPECT_FALSE(fs::exists(fs::symlink_status(cache(entry)))) << entry;
+        for (const auto& line : c.traces)
+            EXPECT_NE(traces.find(line), std::string::npos) << line << "\n" << traces;
+        if (c.expectSync)
+            EXPECT_EQ(read(cache(c.fileName)), c.served);
+        else if (c.stored)
+            EXPECT_EQ(read(cache(c.fileName)), *c.stored) << "the catalogue in force stays";
         // Whatever the catalogue says, nothing lands outside the cache.
         std::set<std::string> outside;
         std::error_code ec;
-        for (const auto& e : fs::directory_iterator(tmp + "/data/velm_escape", ec)) outside.insert(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(tmp + "/data/velm_escape", ec))
+            outside.insert(e.path().filename().string());
         outside.erase("IconsForOtherGames");
         EXPECT_TRUE(outside.empty()) << *outside.begin();
     }
@@ -236,9 +333,10 @@ TEST_F(GameIconManagerTest, SyncBeforeInitFails) {
 }
 
 TEST_F(GameIconManagerTest, WithoutAHostTheCatalogueInForceStandsAsUpToDate) {
-    preinstall("moregames.xml",
-               catalogue(0, 2, game("zorvanel", "Icon.jpg") + game("loading", "Icon.jpg"),
-                         "<MoreGames_GooglePlay><Game>zorvanel</Game><Game>loading</Game></MoreGames_GooglePlay>"));
+    preinstall(
+        "moregames.xml",
+        catalogue(0, 2, game("zorvanel", "Icon.jpg") + game("loading", "Icon.jpg"),
+                  "<MoreGames_GooglePlay><Game>zorvanel</Game><Game>loading</Game></MoreGames_GooglePlay>"));
     int syncs = 0;
     GameIconManager::shared().addEventListener(GameIconManagerEvent::SYNC, [&](rt::Event&) { ++syncs; });
     rt::TraceCapture traces;
@@ -281,11 +379,13 @@ TEST_F(GameIconManagerTest, LookupReadsTheCatalogueInForce) {
     EXPECT_EQ(m.moreGamesCandidates(), std::vector<std::string>{"loading"});
 
     write(cache("moregames.xml"),
-          catalogue(3, 2,
-                    game("a", "i", "<Title text=\"Alpha\"/><GooglePlay link=\"gp-a\"/><Amazon link=\"am-a\"/>") +
-                        game("b", "i") + game("../x", "i"),
-                    "<MoreGames_GooglePlay><Game>a</Game><Game> zorvanel </Game><Game>\n b </Game></MoreGames_GooglePlay>"
-                    "<FeaturedGames_GooglePlay><Game>zorvanel</Game></FeaturedGames_GooglePlay>"));
+          catalogue(
+              3, 2,
+              game("a", "i", "<Title text=\"Alpha\"/><GooglePlay link=\"gp-a\"/><Amazon link=\"am-a\"/>") +
+                  game("b", "i") + game("../x", "i"),
+              "<MoreGames_GooglePlay><Game>a</Game><Game> zorvanel </Game><Game>\n b "
+              "</Game></MoreGames_GooglePlay>"
+              "<FeaturedGames_GooglePlay><Game>zorvanel</Game></FeaturedGames_GooglePlay>"));
     write(cache("a/Icon.jpg"), png(2, 2));
     write(tmp + "/data/velm_escape/x/Icon.jpg", png(2, 2));
 
@@ -313,7 +413,8 @@ TEST_F(GameIconManagerTest, LookupReadsTheCatalogueInForce) {
 
     // API version 1: one list for every store build, and no title text.
     write(cache("moregames.xml"),
-          catalogue(3, 1, game("a", "i"), "<MoreGames><Game>a</Game></MoreGames><FeaturedGames><Game>a</Game></FeaturedGames>"));
+          catalogue(3, 1, game("a", "i"),
+                    "<MoreGames><Game>a</Game></MoreGames><FeaturedGames><Game>a</Game></FeaturedGames>"));
     EXPECT_EQ(m.moreGamesCandidates(), std::vector<std::string>{"a"});
     EXPECT_EQ(m.gameData("a").titleText, " ");
 
@@ -329,18 +430,23 @@ TEST_F(GameIconManagerTest, StoredImagesAlwaysComplete) {
     write(cache("garbage.jpg"), "not a picture at all");
     write(cache("huge.png"), hugePngHeader());
     // Reads as a 257 x 257 JPEG to the size check; an SVG follows.
-    write(cache("disguised.jpg"), std::string("\xFF\xD8\xFF\xC0\x00\x11\x08\x01\x01\x01\x01", 11) +
-                                      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"30000\" height=\"30000\"/>");
+    write(cache("disguised.jpg"),
+          std::string("\xFF\xD8\xFF\xC0\x00\x11\x08\x01\x01\x01\x01", 11) +
+              "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"30000\" height=\"30000\"/>");
     struct Case {
         const char* file;
         int width, height;
         bool placeholder;
-    } cases[] = {{"good.png", 7, 5, false}, {"garbage.jpg", 256, 256, true}, {"huge.png", 256, 256, true},
-                 {"disguised.jpg", 256, 256, true}, {"missing.png", 256, 256, true}};
+    } cases[] = {{"good.png", 7, 5, false},
+                 {"garbage.jpg", 256, 256, true},
+                 {"huge.png", 256, 256, true},
+                 {"disguised.jpg", 256, 256, true},
+                 {"missing.png", 256, 256, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         std::shared_ptr<rt::Bitmap> got;
-        GameIconManager::decodeStoredImage(cache(c.file), 256, 256, [&](std::shared_ptr<rt::Bitmap> b) { got = b; });
+        GameIconManager::decodeStoredImage(cache(c.file), 256, 256,
+                                           [&](std::shared_ptr<rt::Bitmap> b) { got = b; });
         EXPECT_FALSE(got) << "completes on a later frame";
         tp.advance(50);
         ASSERT_TRUE(got);
@@ -356,8 +462,10 @@ TEST_F(GameIconManagerTest, StoredImagesAlwaysComplete) {
 }
 
 TEST(GameIconManagerRules, PlainNamesAndLinks) {
-    for (const char* id : {"loading", "Game_2-b", "a"}) EXPECT_TRUE(GameIconManager::isPlainName(id)) << id;
-    for (const std::string& id : std::vector<std::string>{"", ".", "..", "a/b", "a\\b", "a.b", "é", std::string(65, 'a'), std::string("a\0b", 3)})
+    for (const char* id : {"loading", "Game_2-b", "a"})
+        EXPECT_TRUE(GameIconManager::isPlainName(id)) << id;
+    for (const std::string& id : std::vector<std::string>{"", ".", "..", "a/b", "a\\b", "a.b", "é",
+                                                          std::string(65, 'a'), std::string("a\0b", 3)})
         EXPECT_FALSE(GameIconManager::isPlainName(id)) << id;
     EXPECT_TRUE(GameIconManager::isPlainName(std::string(64, 'a')));
 
@@ -381,8 +489,10 @@ TEST(GameIconManagerRules, PlainNamesAndLinks) {
     };
     for (const Case& c : cases) {
         auto r = GameIconManager::resolveLink(base, c.link);
-        if (c.resolved) EXPECT_EQ(r.value_or("<refused>"), c.resolved) << c.link;
-        else EXPECT_FALSE(r) << c.link << " -> " << *r;
+        if (c.resolved)
+            EXPECT_EQ(r.value_or("<refused>"), c.resolved) << c.link;
+        else
+            EXPECT_FALSE(r) << c.link << " -> " << *r;
     }
 }
 

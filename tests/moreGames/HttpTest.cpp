@@ -15,7 +15,7 @@ using velmora::test::runFramesUntil;
 namespace {
 
 class HttpTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         root = new test::ScratchDirectory("velmora-net");
         rt::Files::writeText(root->at("hello.txt"), "hello");
@@ -109,7 +109,8 @@ TEST_F(HttpTest, CancelledRequestsAndGoneOwnersNeverCallBack) {
     auto id = rt::Http::get(server->url("/hello.txt"), {}, [&](const rt::HttpResponse&) { ++calls; });
     rt::Http::cancel(id);
     auto owner = std::make_shared<int>(0);
-    rt::Http::get(server->url("/hello.txt"), {}, [&](const rt::HttpResponse&) { ++calls; }, std::weak_ptr<void>(owner));
+    rt::Http::get(
+        server->url("/hello.txt"), {}, [&](const rt::HttpResponse&) { ++calls; }, std::weak_ptr<void>(owner));
     owner.reset();
     EXPECT_EQ(rt::Http::active(), 1u);
     ASSERT_TRUE(runFramesUntil([&] { return rt::Http::active() == 0; }));

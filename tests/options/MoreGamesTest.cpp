@@ -1,10 +1,10 @@
-#include "support/TempPath.h"
+#include "view/MoreGames.h"
 #include "documents/Menu/MoreGamesScreen.h"
 #include "moreGames/GameIcon.h"
 #include "moreGames/GameIconManager.h"
-#include "view/MoreGames.h"
 #include "options/OptionsFixture.h"
 #include "runtime/Texture.h"
+#include "support/TempPath.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -16,7 +16,7 @@ namespace {
 
 // The preinstalled catalogue of the asset directory, with an empty download cache and no network.
 class MoreGamesTest : public OptionsTest {
-protected:
+  protected:
     std::optional<velmora::test::ScopedStorageDirectory> storage;
 
     void SetUp() override {
@@ -75,7 +75,8 @@ TEST_F(MoreGamesTest, TestBuildGetsThePlaceholderAtOnce) {
 
 TEST_F(MoreGamesTest, OneCandidateAndTheDefaultQuantityGivesTheGameAndAPlaceholder) {
     std::vector<GameIcon::Ptr> got;
-    GameIconManager::shared().getMoreGamesIcons([&](std::vector<GameIcon::Ptr> icons) { got = std::move(icons); });
+    GameIconManager::shared().getMoreGamesIcons(
+        [&](std::vector<GameIcon::Ptr> icons) { got = std::move(icons); });
     EXPECT_TRUE(got.empty()) << "waits for the decoded one";
     settle(100);
     ASSERT_EQ(got.size(), 2u);

@@ -16,7 +16,7 @@ namespace velmora::test {
 // The root view with a mixer that records what plays, links captured instead of opened, and known
 // store links and video ids.
 class OptionsTest : public ScreensTest {
-protected:
+  protected:
     std::shared_ptr<MixerLog> played;
     std::vector<std::string> opened;
 
@@ -44,8 +44,7 @@ protected:
     }
 
     // Opens a screen the way its openers do: a new controller, its view on top of the menu layer.
-    template <class T, class... Args>
-    std::shared_ptr<T> open(Args... args) {
+    template <class T, class... Args> std::shared_ptr<T> open(Args... args) {
         auto screen = std::make_shared<T>(*menu, args...);
         menu->viewMenu()->addChild(screen->view());
         return screen;
@@ -56,7 +55,8 @@ protected:
         for (const auto& child : screen.children()) {
             auto* holder = dynamic_cast<rt::Sprite*>(child.get());
             if (!holder || holder->numChildren() == 0) continue;
-            if (auto* button = dynamic_cast<LevelButtonView*>(holder->getChildAt(0)); button && button->number)
+            if (auto* button = dynamic_cast<LevelButtonView*>(holder->getChildAt(0));
+                button && button->number)
                 numbers.push_back(button->number->text());
         }
         return numbers;

@@ -1,14 +1,14 @@
 #include "documents/Menu/BonusScreen.h"
+#include "documents/Menu/CoverScreen.h"
+#include "documents/Menu/DiamondDoorScreen.h"
 #include "documents/Menu/HelpScreen.h"
 #include "documents/Menu/LevelSelectScreen.h"
 #include "documents/Menu/LoadSaveScreen.h"
 #include "documents/Menu/OptionsScreen.h"
-#include "options/OptionsFixture.h"
-#include "view/Cover.h"
-#include "documents/Menu/CoverScreen.h"
-#include "documents/Menu/DiamondDoorScreen.h"
 #include "documents/Menu/WalkthroughVideoScreen.h"
 #include "documents/Menu/WalkthroughsScreen.h"
+#include "options/OptionsFixture.h"
+#include "view/Cover.h"
 #include "view/options/Bonus.h"
 #include "view/options/Help.h"
 #include "view/options/InGameOptions.h"
@@ -88,8 +88,9 @@ TEST_F(OptionsTest, StoreBuildsAndVariantsChooseTheButtons) {
         bool bonus, moreGames;
         bool rate; // the test build has no store page to rate on
     };
-    for (const Case& c : {Case{Platform::GOOGLE_PLAY, true, false, true}, Case{Platform::APP_STORE, true, false, true},
-                          Case{Platform::AMAZON, false, true, true}, Case{Platform::TEST, false, false, false}}) {
+    for (const Case& c :
+         {Case{Platform::GOOGLE_PLAY, true, false, true}, Case{Platform::APP_STORE, true, false, true},
+          Case{Platform::AMAZON, false, true, true}, Case{Platform::TEST, false, false, false}}) {
         SCOPED_TRACE(c.build);
         Platform::init(c.build);
         auto fromCover = open<MenuOptions>();

@@ -1,10 +1,10 @@
+#include "view/walkthroughs/Walkthroughs.h"
 #include "documents/Menu/BonusScreen.h"
 #include "documents/Menu/WalkthroughVideoScreen.h"
 #include "documents/Menu/WalkthroughsScreen.h"
 #include "options/OptionsFixture.h"
 #include "view/level/LevelButton.h"
 #include "view/walkthroughs/WalkthroughVideo.h"
-#include "view/walkthroughs/Walkthroughs.h"
 
 namespace velmora::test {
 namespace {
@@ -72,7 +72,8 @@ TEST_F(OptionsTest, WalkthroughListPagesAndAvailability) {
     auto screen = list->screen();
     EXPECT_EQ(levelNumbers(*screen), (std::vector<std::string>{"1", "2", "3"}));
     const auto& buttons = list->walkthroughLevelButtons();
-    for (const auto& b : buttons) EXPECT_TRUE(b->video());
+    for (const auto& b : buttons)
+        EXPECT_TRUE(b->video());
     EXPECT_EQ(buttons[0]->state(), LevelButton::STATE_AVAILABLE) << "finished shows as available";
     EXPECT_EQ(buttons[1]->state(), LevelButton::STATE_AVAILABLE);
     EXPECT_EQ(buttons[2]->state(), LevelButton::STATE_DISABLED);
@@ -105,8 +106,9 @@ TEST_F(OptionsTest, WalkthroughListTopRowFollowsDiamondsAndStoreBuild) {
         const char* build;
         bool allDiamonds;
     };
-    for (const Case& c : {Case{Platform::GOOGLE_PLAY, false}, Case{Platform::AMAZON, false}, Case{Platform::TEST, false},
-                          Case{Platform::APP_STORE, true}, Case{Platform::AMAZON, true}, Case{Platform::TEST, true}}) {
+    for (const Case& c :
+         {Case{Platform::GOOGLE_PLAY, false}, Case{Platform::AMAZON, false}, Case{Platform::TEST, false},
+          Case{Platform::APP_STORE, true}, Case{Platform::AMAZON, true}, Case{Platform::TEST, true}}) {
         SCOPED_TRACE(std::string(c.build) + (c.allDiamonds ? " all diamonds" : " diamonds missing"));
         Platform::init(c.build);
         if (c.allDiamonds) Save::enableAllDiamonds();

@@ -29,7 +29,8 @@ ScriptedRoom::Script consoleBuild(bool withButtons) {
 int shownGlyphs(PuzzleFixture& f) {
     int n = 0;
     for (const char* slot : {"a", "b"})
-        for (int k = 1; k <= 3; ++k) n += f.shown(slot + std::to_string(k));
+        for (int k = 1; k <= 3; ++k)
+            n += f.shown(slot + std::to_string(k));
     return n;
 }
 
@@ -52,12 +53,13 @@ TEST(PuzzleConsole, WrongCodeBlinksClearsAndLocks) {
     f.harness.settle();
     EXPECT_TRUE(f.shown("success"));
     EXPECT_DOUBLE_EQ(f.get("success")->alpha(), 1.0);
-    for (int k = 1; k <= 3; ++k) EXPECT_FALSE(tappable(*f.get("key" + std::to_string(k))));
+    for (int k = 1; k <= 3; ++k)
+        EXPECT_FALSE(tappable(*f.get("key" + std::to_string(k))));
 }
 
 TEST(PuzzleConsole, OkCancelAndBackspace) {
     PuzzleFixture f(1, consoleBuild(true));
-    f.tap("backspace"); // empty display: nothing
+    f.tap("backspace");               // empty display: nothing
     f.taps({"key2", "key3", "key1"}); // the third press finds no slot
     f.harness.settle();
     EXPECT_EQ(shownGlyphs(f), 2);
@@ -100,11 +102,12 @@ ScriptedRoom::Script wiringBuild(Room::Predicate gate = {}) {
         for (int s = 1; s <= 3; ++s) {
             Room::Sprites row;
             for (int d = 1; d <= 3; ++d)
-                row.push_back(r.main->quad("w" + std::to_string(s) + std::to_string(d), 300, 300, 10, 10, false, false,
-                                           s == d && s < 3));
+                row.push_back(r.main->quad("w" + std::to_string(s) + std::to_string(d), 300, 300, 10, 10,
+                                           false, false, s == d && s < 3));
             wires.push_back(row);
         }
-        r.actionConnectionInteraction(sources, destinations, wires, r.one("marker", false), gate, r.complete());
+        r.actionConnectionInteraction(sources, destinations, wires, r.one("marker", false), gate,
+                                      r.complete());
     };
 }
 
@@ -128,7 +131,8 @@ TEST(PuzzleWiring, EndsReplaceTheirWires) {
     f.taps({"s1", "d1", "s2", "s1"}); // two sources lose their wires and make none
     EXPECT_FALSE(f.shown("w11"));
     EXPECT_TRUE(f.shown("w32"));
-    for (const char* wire : {"w21", "w22", "w23"}) EXPECT_FALSE(f.shown(wire));
+    for (const char* wire : {"w21", "w22", "w23"})
+        EXPECT_FALSE(f.shown(wire));
     f.taps({"s2", "s2"}); // selected twice: deselected
     EXPECT_FALSE(f.shown("marker"));
     EXPECT_EQ(f.room->completions, 0);

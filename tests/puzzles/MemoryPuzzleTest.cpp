@@ -27,7 +27,9 @@ ScriptedRoom::Script memoryBuild(int pairs, bool hard) {
     };
 }
 
-bool open(PuzzleFixture& f, const std::string& card) { return f.shown("front_" + card) && !f.shown("back_" + card); }
+bool open(PuzzleFixture& f, const std::string& card) {
+    return f.shown("front_" + card) && !f.shown("back_" + card);
+}
 
 TEST(PuzzleSeries, StepsAndSelection) {
     PuzzleFixture f(1, [](ScriptedRoom&) {});

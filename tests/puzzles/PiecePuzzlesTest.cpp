@@ -17,12 +17,15 @@ TEST(PuzzlePieces, ListLayersCycle) {
     EXPECT_FALSE(f.shown("layer2"));
     EXPECT_TRUE(f.shown("layer3"));
     f.tap("area"); // would leave the stack empty: all three again
-    for (const char* layer : {"layer1", "layer2", "layer3"}) EXPECT_TRUE(f.shown(layer)) << layer;
+    for (const char* layer : {"layer1", "layer2", "layer3"})
+        EXPECT_TRUE(f.shown(layer)) << layer;
     expectSameAfterReplay(f, scriptedRooms(1, build, false));
 }
 
 TEST(PuzzlePieces, ExpandShowsPiecesThenHidesTheTarget) {
-    auto build = [](ScriptedRoom& r) { r.actionExpand(r.one("target"), r.row("piece", 2, false), {}, r.complete()); };
+    auto build = [](ScriptedRoom& r) {
+        r.actionExpand(r.one("target"), r.row("piece", 2, false), {}, r.complete());
+    };
     PuzzleFixture f(1, build);
     f.tap("target");
     EXPECT_TRUE(f.shown("piece1"));
@@ -35,7 +38,9 @@ TEST(PuzzlePieces, ExpandShowsPiecesThenHidesTheTarget) {
 }
 
 TEST(PuzzlePieces, SpotTheDifference) {
-    auto build = [](ScriptedRoom& r) { r.actionSpotDifference(r.row("spot", 2), r.row("mark", 2, false), {}, r.complete()); };
+    auto build = [](ScriptedRoom& r) {
+        r.actionSpotDifference(r.row("spot", 2), r.row("mark", 2, false), {}, r.complete());
+    };
     PuzzleFixture f(1, build);
     f.tap("spot2");
     EXPECT_TRUE(f.shown("mark2"));
@@ -59,9 +64,11 @@ ScriptedRoom::Script exchangeBuild() {
         auto item2 = r.items->quad("item2", 0, 0, 80, 60);
         auto stray = r.items->quad("stray", 0, 0, 80, 60);
         auto spots = r.row("spot", 2);
-        std::vector<Room::Sprites> elements{r.row("on1_", 2, false, {true, false}), r.row("on2_", 2, false, {false, true})};
+        std::vector<Room::Sprites> elements{r.row("on1_", 2, false, {true, false}),
+                                            r.row("on2_", 2, false, {false, true})};
         r.actionExchangePuzzle(spots, elements, {item1, item2}, r.complete());
-        for (const auto& item : {item1, item2, stray}) r.inventory()->addItem(item, false);
+        for (const auto& item : {item1, item2, stray})
+            r.inventory()->addItem(item, false);
     };
 }
 
@@ -105,7 +112,8 @@ ScriptedRoom::Script pileBuild() {
 
 std::string pileOrder(PuzzleFixture& f) {
     std::string out;
-    for (int i = 0; i < 3; ++i) out += f.room->main->getChildAt(i)->name().back();
+    for (int i = 0; i < 3; ++i)
+        out += f.room->main->getChildAt(i)->name().back();
     return out;
 }
 
@@ -138,7 +146,9 @@ TEST(PuzzlePieces, PileTakesPartsInReverseOrder) {
 // The debug solvers work by taps, so the replay holds their solution and plays it back.
 TEST(PuzzlePieces, DebugSolversOfExpandAndPileWorkByTaps) {
     DebugRuntime debug;
-    auto expand = [](ScriptedRoom& r) { r.actionExpand(r.one("target"), r.row("piece", 3, false), {}, r.complete()); };
+    auto expand = [](ScriptedRoom& r) {
+        r.actionExpand(r.one("target"), r.row("piece", 3, false), {}, r.complete());
+    };
     const std::vector<std::tuple<ScriptedRoom::Script, std::vector<std::string>, std::string>> cases = {
         {expand, {"target"}, "target"}, {pileBuild(), {"looseB", "pile", "looseA"}, "pile"}};
     for (const auto& [build, start, solver] : cases) {
@@ -156,7 +166,8 @@ ScriptedRoom::Script putBackBuild() {
     return [](ScriptedRoom& r) {
         auto pieces = r.row("piece", 2);
         auto spots = r.row("spot", 2);
-        std::vector<Room::Sprites> placed{r.row("at1_", 2, false, {true, false}), r.row("at2_", 2, false, {false, true})};
+        std::vector<Room::Sprites> placed{r.row("at1_", 2, false, {true, false}),
+                                          r.row("at2_", 2, false, {false, true})};
         r.actionPutBackPieces(pieces, spots, placed, r.one("marker", false), {}, r.complete());
     };
 }
@@ -168,8 +179,10 @@ TEST(PuzzlePieces, PutBackWrongLayoutResetsEverything) {
     EXPECT_TRUE(f.shown("at2_1"));
     EXPECT_FALSE(f.shown("spot2"));
     f.taps({"piece2", "spot1"});
-    for (const char* shown : {"piece1", "piece2", "spot1", "spot2"}) EXPECT_TRUE(f.shown(shown)) << shown;
-    for (const char* hidden : {"at1_1", "at1_2", "at2_1", "at2_2"}) EXPECT_FALSE(f.shown(hidden)) << hidden;
+    for (const char* shown : {"piece1", "piece2", "spot1", "spot2"})
+        EXPECT_TRUE(f.shown(shown)) << shown;
+    for (const char* hidden : {"at1_1", "at1_2", "at2_1", "at2_2"})
+        EXPECT_FALSE(f.shown(hidden)) << hidden;
     EXPECT_EQ(f.room->completions, 0);
     f.taps({"piece2", "spot2", "piece1", "spot1"});
     EXPECT_EQ(f.room->completions, 1);
@@ -195,7 +208,8 @@ TEST(PuzzlePieces, PutSequenceChecksTheOrder) {
     EXPECT_TRUE(f.shown("first1"));
     EXPECT_TRUE(f.shown("second2"));
     f.taps({"piece3", "spot"}); // wrong order: everything back
-    for (const char* shown : {"piece1", "piece2", "piece3"}) EXPECT_TRUE(f.shown(shown)) << shown;
+    for (const char* shown : {"piece1", "piece2", "piece3"})
+        EXPECT_TRUE(f.shown(shown)) << shown;
     EXPECT_FALSE(f.shown("first1"));
     EXPECT_FALSE(f.shown("third3"));
     f.taps({"piece2", "spot", "piece1", "spot", "piece3", "spot"});

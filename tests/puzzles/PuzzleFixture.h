@@ -28,13 +28,14 @@ struct PuzzleFixture {
     ~PuzzleFixture() {
         if (room) room->dispose();
     }
-    void tap(const std::string& object) {
-        harness.tap(*room, "ScriptMain." + object);
-    }
+    void tap(const std::string& object) { harness.tap(*room, "ScriptMain." + object); }
     void taps(const std::vector<std::string>& objects) {
-        for (const auto& o : objects) tap(o);
+        for (const auto& o : objects)
+            tap(o);
     }
-    InteractiveSpritePtr get(const std::string& object) const { return ReplayHarness::find(*room, "ScriptMain." + object); }
+    InteractiveSpritePtr get(const std::string& object) const {
+        return ReplayHarness::find(*room, "ScriptMain." + object);
+    }
     bool shown(const std::string& object) const { return get(object)->enabled(); }
 };
 
@@ -52,7 +53,8 @@ inline void debugSolve(PuzzleFixture& f, const std::string& object) {
 
 inline std::vector<std::string> mainSteps(const std::vector<std::string>& objects) {
     std::vector<std::string> out;
-    for (const auto& o : objects) out.push_back("ScriptMain." + o);
+    for (const auto& o : objects)
+        out.push_back("ScriptMain." + o);
     return out;
 }
 

@@ -9,7 +9,9 @@ namespace {
 
 using velmora::puzzles::tappable;
 
-int steps(PuzzleFixture& f, const std::string& tile) { return RotationInteraction::steps(*f.get(tile)); }
+int steps(PuzzleFixture& f, const std::string& tile) {
+    return RotationInteraction::steps(*f.get(tile));
+}
 
 ScriptedRoom::Script tilesBuild(Room::Predicate predicate = {}, bool animate = true) {
     return [predicate, animate](ScriptedRoom& r) {
@@ -32,9 +34,9 @@ TEST(PuzzleRotation, UprightIsExactForEveryTurnCount) {
         int steps, turns, symmetry;
         bool upright;
     } cases[] = {
-        {0, 4, 1, true},  {4, 4, 1, true},  {2, 4, 1, false}, {2, 4, 2, true},  {3, 4, 2, false},
-        {2, 5, 2, false}, {5, 5, 2, true},  {10, 5, 2, true}, {8, 8, 3, true},  {16, 8, 3, true},
-        {3, 8, 3, false}, {4, 8, 3, false}, {2, 6, 3, true},  {3, 6, 2, true},  {7, 6, 3, false},
+        {0, 4, 1, true},  {4, 4, 1, true},  {2, 4, 1, false}, {2, 4, 2, true}, {3, 4, 2, false},
+        {2, 5, 2, false}, {5, 5, 2, true},  {10, 5, 2, true}, {8, 8, 3, true}, {16, 8, 3, true},
+        {3, 8, 3, false}, {4, 8, 3, false}, {2, 6, 3, true},  {3, 6, 2, true}, {7, 6, 3, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(RotationInteraction::upright(c.steps, c.turns, c.symmetry), c.upright)
@@ -54,7 +56,8 @@ TEST(PuzzleRotation, TapsTurnOnUntilEveryTileIsUpright) {
     EXPECT_EQ(f.room->completions, 1);
     f.harness.settle();
     EXPECT_DOUBLE_EQ(f.get("tile1")->rotation(), 360.0);
-    for (int i = 1; i <= 4; ++i) EXPECT_FALSE(tappable(*f.get("tile" + std::to_string(i))));
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_FALSE(tappable(*f.get("tile" + std::to_string(i))));
     expectSameAfterReplay(f, scriptedRooms(3, tilesBuild(), false));
 }
 
@@ -79,10 +82,12 @@ struct LockFixture {
     PuzzleFixture f;
     explicit LockFixture(std::vector<int> combination)
         : f(1, [combination](ScriptedRoom& r) {
-              r.actionRotationLock(r.one("left"), r.one("right"), r.one("dial"), 10, combination, {}, r.complete());
+              r.actionRotationLock(r.one("left"), r.one("right"), r.one("dial"), 10, combination, {},
+                                   r.complete());
           }) {}
     void turn(const std::string& button, int times) {
-        for (int i = 0; i < times; ++i) f.tap(button);
+        for (int i = 0; i < times; ++i)
+            f.tap(button);
     }
 };
 
@@ -99,9 +104,13 @@ TEST(PuzzleRotation, LockOpensOnTheTapThatWouldReachTheLastNumber) {
     EXPECT_DOUBLE_EQ(lock.f.get("dial")->rotation(), 4 * 36.0);
     EXPECT_FALSE(tappable(*lock.f.get("left")));
     EXPECT_FALSE(tappable(*lock.f.get("right")));
-    expectSameAfterReplay(lock.f, scriptedRooms(1, [](ScriptedRoom& r) {
-        r.actionRotationLock(r.one("left"), r.one("right"), r.one("dial"), 10, {3, 7}, {}, r.complete());
-    }, false));
+    expectSameAfterReplay(lock.f, scriptedRooms(
+                                      1,
+                                      [](ScriptedRoom& r) {
+                                          r.actionRotationLock(r.one("left"), r.one("right"), r.one("dial"),
+                                                               10, {3, 7}, {}, r.complete());
+                                      },
+                                      false));
 }
 
 TEST(PuzzleRotation, LockWrongReversalStartsOver) {

@@ -1,6 +1,5 @@
 // The game killed right after a tap in a room keeps that tap: started again, its continued room
 // shows the same state.
-#include "support/TempPath.h"
 #include "Main.h"
 #include "documents/Menu/CoverScreen.h"
 #include "documents/Menu/LevelButtonView.h"
@@ -13,6 +12,7 @@
 #include "runtime/sdl/SdlPlatform.h"
 #include "save/Save.h"
 #include "support/ReplayHarness.h"
+#include "support/TempPath.h"
 #include "view/level/LevelSelect.h"
 
 #include <gtest/gtest.h>
@@ -81,11 +81,12 @@ struct Step {
 // and clock; the script's lines reach the parent through a pipe. After the last step the child
 // quits when `quitAtEnd`, else it keeps running until it is killed.
 class GameProcess {
-public:
+  public:
     pid_t pid = -1;
 
-    GameProcess(const std::string& storage, bool quitAtEnd,
-                const std::function<std::vector<Step>(Menu*&, std::function<void(const std::string&)>)>& script) {
+    GameProcess(
+        const std::string& storage, bool quitAtEnd,
+        const std::function<std::vector<Step>(Menu*&, std::function<void(const std::string&)>)>& script) {
         int fds[2];
         if (pipe(fds) != 0) return;
         std::fflush(nullptr);
@@ -106,7 +107,8 @@ public:
     }
 
     // The lines written up to the end mark; false on a timeout or when the child stops first.
-    bool readUntilEnd(std::vector<std::string>& lines, std::chrono::seconds timeout = std::chrono::seconds(120)) {
+    bool readUntilEnd(std::vector<std::string>& lines,
+                      std::chrono::seconds timeout = std::chrono::seconds(120)) {
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         std::string pending;
         while (std::chrono::steady_clock::now() < deadline) {
@@ -132,12 +134,13 @@ public:
         return status;
     }
 
-private:
+  private:
     int _fd = -1;
     bool _reaped = false;
 
-    static int runChild(int fd, const std::string& storage, bool quitAtEnd,
-                        const std::function<std::vector<Step>(Menu*&, std::function<void(const std::string&)>)>& script) {
+    static int runChild(
+        int fd, const std::string& storage, bool quitAtEnd,
+        const std::function<std::vector<Step>(Menu*&, std::function<void(const std::string&)>)>& script) {
         auto write = [fd](const std::string& line) {
             std::string s = line + "\n";
             for (std::size_t done = 0; done < s.size();) {
@@ -196,7 +199,9 @@ std::vector<Step> toLevelOne(Menu*& menu) {
              return cover && cover->alpha() == 1;
          },
          [&menu] { clickOn(*dynamic_cast<CoverScreen&>(*topMenuView(*menu)).playButton); }},
-        {[&menu] { return levelButton(dynamic_cast<LevelSelectScreen*>(topMenuView(*menu)), "1") != nullptr; },
+        {[&menu] {
+             return levelButton(dynamic_cast<LevelSelectScreen*>(topMenuView(*menu)), "1") != nullptr;
+         },
          [&menu] { clickOn(*levelButton(topMenuView(*menu), "1")); }, 1000},
     };
 }
@@ -210,7 +215,8 @@ bool roomShowing(Menu& menu) {
 std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> out;
     std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
+    for (std::string line; std::getline(in, line);)
+        out.push_back(line);
     return out;
 }
 
@@ -229,7 +235,8 @@ TEST(KillTest, ATapInLevelOneSurvivesASigkillAndContinuesToTheSameState) {
                                  clickOn(*ReplayHarness::find(room, "Room1Main.bag"));
                                  write("records " + std::to_string(room.replay().size()));
                                  write("replay " + hex(room.replay()));
-                                 for (const auto& line : lines(ReplayHarness::digest(room))) write(line);
+                                 for (const auto& line : lines(ReplayHarness::digest(room)))
+                                     write(line);
                              },
                              1500});
             return steps;
@@ -239,7 +246,8 @@ TEST(KillTest, ATapInLevelOneSurvivesASigkillAndContinuesToTheSameState) {
         kill(game.pid, SIGKILL);
         const int status = game.wait();
         ASSERT_TRUE(ended);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "killed while running, status " << status;
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "killed while running, status " << status;
     }
     ASSERT_GE(before.size(), 3u);
     EXPECT_NE(before[0], before[1]) << "the tap added to the room's replay";
@@ -258,13 +266,15 @@ TEST(KillTest, ATapInLevelOneSurvivesASigkillAndContinuesToTheSameState) {
     {
         GameProcess game(storage, true, [](Menu*& menu, std::function<void(const std::string&)> write) {
             auto steps = toLevelOne(menu);
-            steps.push_back({[&menu] { return dynamic_cast<LoadSaveScreen*>(topMenuView(*menu)) != nullptr; },
-                             [&menu] { clickOn(*dynamic_cast<LoadSaveScreen&>(*topMenuView(*menu)).loadButton); }});
+            steps.push_back(
+                {[&menu] { return dynamic_cast<LoadSaveScreen*>(topMenuView(*menu)) != nullptr; },
+                 [&menu] { clickOn(*dynamic_cast<LoadSaveScreen&>(*topMenuView(*menu)).loadButton); }});
             steps.push_back({[&menu] { return roomShowing(*menu); },
                              [write] {
                                  auto& room = *LevelSelect::currentRoom();
                                  write("replay " + hex(room.replay()));
-                                 for (const auto& line : lines(ReplayHarness::digest(room))) write(line);
+                                 for (const auto& line : lines(ReplayHarness::digest(room)))
+                                     write(line);
                              },
                              1500});
             return steps;

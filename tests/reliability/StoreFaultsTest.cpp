@@ -17,11 +17,11 @@ namespace fs = std::filesystem;
 // Another connection holding the database under an exclusive lock until it is released, as another
 // program would (SQLite keeps connections of one process to the file's locks as it keeps processes).
 class LockingProcess {
-public:
+  public:
     explicit LockingProcess(const std::string& path) {
         _locked = sqlite3_open(path.c_str(), &_db) == SQLITE_OK &&
-                  sqlite3_exec(_db, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr) ==
-                      SQLITE_OK;
+                  sqlite3_exec(_db, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr,
+                               nullptr) == SQLITE_OK;
     }
     ~LockingProcess() { release(); }
     bool locked() const { return _locked; }
@@ -30,14 +30,15 @@ public:
         _db = nullptr;
     }
 
-private:
+  private:
     sqlite3* _db = nullptr;
     bool _locked = false;
 };
 
 int filesStartingWith(const fs::path& dir, const std::string& prefix) {
     int n = 0;
-    for (const auto& e : fs::directory_iterator(dir)) n += e.path().filename().string().rfind(prefix, 0) == 0;
+    for (const auto& e : fs::directory_iterator(dir))
+        n += e.path().filename().string().rfind(prefix, 0) == 0;
     return n;
 }
 
@@ -96,7 +97,8 @@ TEST_F(StoreFaultsTest, DamagedFilesMovedAsideWithinOneSecondKeepTheirOwnNames) 
 }
 
 TEST_F(StoreFaultsTest, ARecordThatNoLongerParsesIsKeptBeforeAnythingIsWritten) {
-    const std::string damaged = R"({"musicOn":false,"soundsOn":true,"coreLevels":{"count":15,"shift":0,"availa)";
+    const std::string damaged =
+        R"({"musicOn":false,"soundsOn":true,"coreLevels":{"count":15,"shift":0,"availa)";
     storeRecord(damaged);
     restart();
     Save::setMusicOn(true);
@@ -105,8 +107,9 @@ TEST_F(StoreFaultsTest, ARecordThatNoLongerParsesIsKeptBeforeAnythingIsWritten) 
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(dbPath().c_str(), &db), SQLITE_OK);
     sqlite3_stmt* q = nullptr;
-    sqlite3_prepare_v2(db, "SELECT value FROM records WHERE store = 'Zorvanel' AND field LIKE 'save.damaged-%'", -1, &q,
-                       nullptr);
+    sqlite3_prepare_v2(db,
+                       "SELECT value FROM records WHERE store = 'Zorvanel' AND field LIKE 'save.damaged-%'",
+                       -1, &q, nullptr);
     while (sqlite3_step(q) == SQLITE_ROW) {
         ++copies;
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(sqlite3_column_text(q, 0))), damaged);
@@ -131,14 +134,16 @@ TEST_F(StoreFaultsTest, AKillAtTheEndOfALevelLeavesItFinishedOrResumable) {
         Save::storeRoomReplay(2, {1, 2, 3, 4});
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(dbPath().c_str(), &db), SQLITE_OK);
-        const std::string limit = "CREATE TABLE budget (n INTEGER); INSERT INTO budget VALUES (" +
-                                  std::to_string(budget) + ");";
+        const std::string limit =
+            "CREATE TABLE budget (n INTEGER); INSERT INTO budget VALUES (" + std::to_string(budget) + ");";
         ASSERT_EQ(sqlite3_exec(db, limit.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
         for (const char* op : {"INSERT", "UPDATE", "DELETE"}) {
-            const std::string trigger = std::string("CREATE TRIGGER kill_") + op + " BEFORE " + op +
-                                        " ON records BEGIN SELECT RAISE(ABORT, 'killed') WHERE (SELECT n FROM budget) "
-                                        "<= 0; UPDATE budget SET n = n - 1; END;";
-            ASSERT_EQ(sqlite3_exec(db, trigger.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+            const std::string trigger =
+                std::string("CREATE TRIGGER kill_") + op + " BEFORE " + op +
+                " ON records BEGIN SELECT RAISE(ABORT, 'killed') WHERE (SELECT n FROM budget) "
+                "<= 0; UPDATE budget SET n = n - 1; END;";
+            ASSERT_EQ(sqlite3_exec(db, trigger.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+                << sqlite3_errmsg(db);
         }
         sqlite3_close(db);
 
@@ -155,11 +160,13 @@ TEST_F(StoreFaultsTest, AKillAtTheEndOfALevelLeavesItFinishedOrResumable) {
 }
 
 TEST_F(StoreFaultsTest, AStoredReplayLongerThanAnyRoomNeedsIsNotOffered) {
-    ASSERT_TRUE(store.putBytes(Save::roomStoreName(3), Save::REPLAY_FIELD, std::vector<std::uint8_t>(Room::MAX_REPLAY_BYTES + 1, 0)));
+    ASSERT_TRUE(store.putBytes(Save::roomStoreName(3), Save::REPLAY_FIELD,
+                               std::vector<std::uint8_t>(Room::MAX_REPLAY_BYTES + 1, 0)));
     rt::TraceCapture traces;
     EXPECT_FALSE(Save::getRoomReplayData(3));
     EXPECT_TRUE(traces.contains("treated as damaged")) << traces.text();
-    ASSERT_TRUE(store.putBytes(Save::roomStoreName(3), Save::REPLAY_FIELD, std::vector<std::uint8_t>(Room::MAX_REPLAY_BYTES, 0)));
+    ASSERT_TRUE(store.putBytes(Save::roomStoreName(3), Save::REPLAY_FIELD,
+                               std::vector<std::uint8_t>(Room::MAX_REPLAY_BYTES, 0)));
     EXPECT_TRUE(Save::getRoomReplayData(3));
 }
 

@@ -20,7 +20,8 @@ int waitFor(pid_t pid, double seconds) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     int status = 0;
     while (std::chrono::steady_clock::now() < end) {
-        if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        if (::waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     ::kill(pid, SIGKILL);
@@ -45,12 +46,14 @@ TEST(TerminationTest, SigtermAndSigintEndTheHeadlessGameWithTheStoreClosed) {
         }
         ASSERT_GT(pid, 0);
         // Started once its store is open; then a few frames more.
-        for (int k = 0; k < 600 && !fs::exists(db); ++k) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        for (int k = 0; k < 600 && !fs::exists(db); ++k)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         ::kill(pid, sig);
         EXPECT_EQ(waitFor(pid, 10), 0);
         EXPECT_TRUE(fs::exists(db));
-        EXPECT_FALSE(fs::exists(db.string() + "-wal")) << "the last connection closed checkpoints and removes it";
+        EXPECT_FALSE(fs::exists(db.string() + "-wal"))
+            << "the last connection closed checkpoints and removes it";
     }
 }
 

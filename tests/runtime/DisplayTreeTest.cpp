@@ -25,7 +25,9 @@ TEST(DisplayTreeEvents, AddedBubblesAndStageEventsReachSubtree) {
     outer->setName("outer");
     inner->setName("inner");
     std::vector<std::string> log;
-    outer->addEventListener(events::ADDED, [&](Event& e) { log.push_back("outer added " + static_cast<DisplayObject*>(e.target())->name()); });
+    outer->addEventListener(events::ADDED, [&](Event& e) {
+        log.push_back("outer added " + static_cast<DisplayObject*>(e.target())->name());
+    });
     inner->addChild(leaf);
     leaf->setName("leaf");
     outer->addChild(inner);
@@ -141,7 +143,9 @@ TEST(DisplayTreeHitTest, MouseUpGoesToObjectUnderReleaseAndEventsBubble) {
     tp.stage().addEventListener(events::MOUSE_UP, [&](Event&) { ++stageUps; });
     App::instance().pointerDown(10, 10);
     App::instance().pointerUp(110, 10);
-    EXPECT_EQ((std::vector<std::string>{"a:mouseOver", "a:mouseDown", "a:mouseOut", "b:mouseOver", "b:mouseUp"}), log);
+    EXPECT_EQ(
+        (std::vector<std::string>{"a:mouseOver", "a:mouseDown", "a:mouseOut", "b:mouseOver", "b:mouseUp"}),
+        log);
     EXPECT_EQ(1, stageUps);
 }
 

@@ -13,7 +13,7 @@ using velmora::rt::Files;
 namespace {
 
 class FilesTest : public ::testing::Test {
-protected:
+  protected:
     std::string at(const std::string& name) const { return (dir / name).string(); }
     velmora::test::ScratchDirectory scratch{"velmora_files"};
     const fs::path dir = scratch.path();
@@ -34,9 +34,11 @@ TEST_F(FilesTest, WriteReplacesContentsAndLeavesNoTemporaryFiles) {
 }
 
 TEST_F(FilesTest, FilesAroundTheReadBlockComeBackWhole) {
-    for (std::size_t size : {std::size_t{65535}, std::size_t{65536}, std::size_t{65537}, std::size_t{300001}}) {
+    for (std::size_t size :
+         {std::size_t{65535}, std::size_t{65536}, std::size_t{65537}, std::size_t{300001}}) {
         std::vector<std::uint8_t> bytes(size);
-        for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(i * 31 + i / 251);
+        for (std::size_t i = 0; i < size; ++i)
+            bytes[i] = static_cast<std::uint8_t>(i * 31 + i / 251);
         ASSERT_TRUE(Files::writeBytes(at("package"), bytes));
         EXPECT_EQ(Files::readBytes(at("package")), bytes) << size << " bytes";
     }
@@ -69,8 +71,10 @@ struct EnvGuard {
         if (const char* v = std::getenv(n)) old = v;
     }
     ~EnvGuard() {
-        if (old) ::setenv(name, old->c_str(), 1);
-        else ::unsetenv(name);
+        if (old)
+            ::setenv(name, old->c_str(), 1);
+        else
+            ::unsetenv(name);
     }
     const char* name;
     std::optional<std::string> old;

@@ -93,7 +93,8 @@ TEST(ImageCodecTest, OnlyCheckedPngAndJpegWithinTheCapsAreDecoded) {
         }
         return bytes;
     };
-    const std::string svgText = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"30000\" height=\"30000\"></svg>";
+    const std::string svgText =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"30000\" height=\"30000\"></svg>";
     const std::vector<std::uint8_t> svg(svgText.begin(), svgText.end());
     // A JPEG start whose frame header says 257 x 257, followed by an SVG.
     std::vector<std::uint8_t> disguised = {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 0x08, 0x01, 0x01, 0x01, 0x01};
@@ -115,7 +116,8 @@ TEST(ImageCodecTest, OnlyCheckedPngAndJpegWithinTheCapsAreDecoded) {
         {"0 x 4 png", withSize(0, 4), ImageFormat::Png, false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(!velmora::rt::decodeImage(c.bytes.data(), c.bytes.size(), c.what, c.expected).empty(), c.decodes)
+        EXPECT_EQ(!velmora::rt::decodeImage(c.bytes.data(), c.bytes.size(), c.what, c.expected).empty(),
+                  c.decodes)
             << c.what;
 
     const auto header = velmora::rt::readImageHeader(disguised.data(), disguised.size());

@@ -1,5 +1,5 @@
-#include "runtime/Clipboard.h"
 #include "runtime/Links.h"
+#include "runtime/Clipboard.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@ using velmora::rt::Links;
 namespace {
 
 class LinksTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Links::setOpener([this](const std::string& url) {
             opened.push_back(url);

@@ -81,7 +81,8 @@ ColorMatrix matrixOf(std::initializer_list<double> v) {
 
 double polygonArea(const std::vector<Point>& p) {
     double a = 0;
-    for (std::size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) a += p[j].x * p[i].y - p[i].x * p[j].y;
+    for (std::size_t i = 0, j = p.size() - 1; i < p.size(); j = i++)
+        a += p[j].x * p[i].y - p[i].x * p[j].y;
     return std::abs(a) / 2;
 }
 
@@ -91,11 +92,11 @@ double polygonArea(const std::vector<Point>& p) {
 
 TEST(RenderDrawList, TrianglesCoverConcavePolygonsExactly) {
     std::vector<std::vector<Point>> polygons = {
-        {{0, 0}, {10, 0}, {10, 10}, {0, 10}},                                  // square
-        {{0, 0}, {10, 0}, {10, 3}, {3, 3}, {3, 10}, {0, 10}},                  // L
-        {{0, 10}, {0, 0}, {3, 0}, {3, 7}, {7, 7}, {7, 0}, {10, 0}, {10, 10}},  // U, clockwise on screen
+        {{0, 0}, {10, 0}, {10, 10}, {0, 10}},                                 // square
+        {{0, 0}, {10, 0}, {10, 3}, {3, 3}, {3, 10}, {0, 10}},                 // L
+        {{0, 10}, {0, 0}, {3, 0}, {3, 7}, {7, 7}, {7, 0}, {10, 0}, {10, 10}}, // U, clockwise on screen
         {{5, 0}, {6, 4}, {10, 4}, {7, 6}, {8, 10}, {5, 7}, {2, 10}, {3, 6}, {0, 4}, {4, 4}}, // star
-        {{0, 0}, {5, 0}, {10, 0}, {10, 10}, {0, 10}},                          // a collinear point
+        {{0, 0}, {5, 0}, {10, 0}, {10, 10}, {0, 10}}, // a collinear point
     };
     for (const auto& poly : polygons) {
         std::vector<int> tris;
@@ -186,7 +187,8 @@ TEST(RenderDrawList, ScrollRectsIntersectAndOffsetContent) {
     EXPECT_EQ(b.clip, (ClipRect{40, 10, 20, 30}));
     // The content moves by the scroll offset: local x 20 sits at the inner origin.
     float minX = 1e9f;
-    for (auto& v : list.vertices) minX = std::min(minX, v.x);
+    for (auto& v : list.vertices)
+        minX = std::min(minX, v.x);
     EXPECT_FLOAT_EQ(minX, 20.f); // 10 + 30 - 20
 }
 
@@ -215,8 +217,10 @@ TEST(RenderPixels, BlendModes) {
         auto root = make<Sprite>();
         root->addChild(fill(0, 0, 40, 40, c.under));
         DisplayObjectPtr top;
-        if (c.bitmap) top = make<Bitmap>(solid(20, 20, c.color));
-        else top = fill(0, 0, 20, 20, c.color);
+        if (c.bitmap)
+            top = make<Bitmap>(solid(20, 20, c.color));
+        else
+            top = fill(0, 0, 20, 20, c.color);
         top->setX(10);
         top->setY(10);
         top->setAlpha(c.alpha);
@@ -224,7 +228,8 @@ TEST(RenderPixels, BlendModes) {
         root->addChild(top);
         Image img = render(*r, *root, 40, 40);
         expectNear(px(img, 20, 20), c.want, 2, c.name);
-        expectNear(px(img, 5, 5), {int(c.under >> 16), int((c.under >> 8) & 255), int(c.under & 255), 255}, 0, c.name);
+        expectNear(px(img, 5, 5), {int(c.under >> 16), int((c.under >> 8) & 255), int(c.under & 255), 255}, 0,
+                   c.name);
     }
 }
 
@@ -277,8 +282,10 @@ TEST(RenderPixels, LayerAlphaAppliesToTheGroupOnce) {
         Image img = render(*r, *group, 60, 60);
         Rgba single = px(img, 10, 10), overlap = px(img, 27, 27);
         EXPECT_NEAR(single.r, 128, 2);
-        if (layer) expectNear(overlap, single, 1, "layer");
-        else EXPECT_GT(overlap.r, single.r + 40); // without a layer each square blends by itself
+        if (layer)
+            expectNear(overlap, single, 1, "layer");
+        else
+            EXPECT_GT(overlap.r, single.r + 40); // without a layer each square blends by itself
     }
 }
 
@@ -288,7 +295,8 @@ TEST(RenderPixels, ColorMatrixFiltersAndTheirCache) {
     auto lit = fill(0, 0, 20, 20, 0x646464);
     lit->setFilters({matrixOf({1.125, 0, 0, 0, 5, 0, 1.125, 0, 0, 5, 0, 0, 1.125, 0, 5, 0, 0, 0, 1, 0})});
     auto grey = fill(20, 0, 20, 20, 0xFF0000);
-    grey->setFilters({matrixOf({0.3, 0.3, 0.3, 0, 0, 0.3, 0.3, 0.3, 0, 0, 0.3, 0.3, 0.3, 0, 0, 0, 0, 0, 1, 0})});
+    grey->setFilters(
+        {matrixOf({0.3, 0.3, 0.3, 0, 0, 0.3, 0.3, 0.3, 0, 0, 0.3, 0.3, 0.3, 0, 0, 0, 0, 0, 1, 0})});
     root->addChild(lit);
     root->addChild(grey);
     Image img = render(*r, *root, 40, 20, 0x000000);
@@ -393,8 +401,9 @@ TEST(RenderSnapshot, RuntimeSceneBuildsAndStages) {
         return s;
     });
     double clock = 0;
-    auto scene = stageSnapshotScene("tapProbe", 64, 48, {{SnapshotStep::Kind::Tap, 10, 10, 0}, {SnapshotStep::Kind::Wait, 0, 0, 500}},
-                                    &clock);
+    auto scene = stageSnapshotScene(
+        "tapProbe", 64, 48, {{SnapshotStep::Kind::Tap, 10, 10, 0}, {SnapshotStep::Kind::Wait, 0, 0, 500}},
+        &clock);
     ASSERT_TRUE(scene);
     EXPECT_EQ(taps, 1);
     EXPECT_GE(clock, 500);
@@ -438,10 +447,12 @@ TEST(RenderPlatformEvents, MapsMouseTouchKeysAndFocus) {
     for (const char* type : {events::MOUSE_DOWN, events::MOUSE_UP, events::RIGHT_CLICK})
         target->addEventListener(type, [&, type](Event& e) {
             auto& m = static_cast<MouseEvent&>(e);
-            log.push_back(std::string(type) + " " + std::to_string(int(m.stageX)) + "," + std::to_string(int(m.stageY)));
+            log.push_back(std::string(type) + " " + std::to_string(int(m.stageX)) + "," +
+                          std::to_string(int(m.stageY)));
         });
     std::vector<int> keysSeen;
-    tp.stage().addEventListener(events::KEY_DOWN, [&](Event& e) { keysSeen.push_back(static_cast<KeyboardEvent&>(e).keyCode); });
+    tp.stage().addEventListener(
+        events::KEY_DOWN, [&](Event& e) { keysSeen.push_back(static_cast<KeyboardEvent&>(e).keyCode); });
 
     SdlPlatform platform;
     SDL_Event e{};
@@ -473,8 +484,8 @@ TEST(RenderPlatformEvents, MapsMouseTouchKeysAndFocus) {
     f.type = SDL_FINGERUP;
     f.tfinger.x = 0.25f;
     platform.handleEvent(f);
-    EXPECT_EQ(log, (std::vector<std::string>{"mouseDown 10,20", "mouseUp 10,20", "rightClick 10,20", "mouseDown 100,50",
-                                             "mouseUp 50,50"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"mouseDown 10,20", "mouseUp 10,20", "rightClick 10,20",
+                                             "mouseDown 100,50", "mouseUp 50,50"}));
 
     SDL_Event k{};
     k.type = SDL_KEYDOWN;

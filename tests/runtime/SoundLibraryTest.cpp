@@ -16,11 +16,12 @@ namespace {
 const std::vector<std::uint8_t> clip{1, 2, 3, 4};
 
 class SoundLibraryTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         SoundLibrary::shutdown();
         log = velmora::test::useRecordingMixer();
-        for (const char* name : {"Click", "Door", "Tune"}) ASSERT_TRUE(SoundLibrary::registerSound(name, clip));
+        for (const char* name : {"Click", "Door", "Tune"})
+            ASSERT_TRUE(SoundLibrary::registerSound(name, clip));
     }
     void TearDown() override { SoundLibrary::shutdown(); }
 
@@ -60,7 +61,8 @@ TEST_F(SoundLibraryTest, EffectiveVolumeIsSoundTimesGroupAndFollowsTheGroup) {
     EXPECT_NEAR(log->volume[musicCh], 1.0, 1e-9) << "another group's channel changed";
 
     // Out-of-range master volumes are clamped; NaN silences.
-    for (auto [set, want] : std::vector<std::pair<double, double>>{{2.0, 1.0}, {-1.0, 0.0}, {std::nan(""), 0.0}}) {
+    for (auto [set, want] :
+         std::vector<std::pair<double, double>>{{2.0, 1.0}, {-1.0, 0.0}, {std::nan(""), 0.0}}) {
         SoundLibrary::setGroupVolume("Sound", set);
         EXPECT_DOUBLE_EQ(SoundLibrary::groupVolume("Sound"), want) << set;
         EXPECT_NEAR(log->volume[ch], 0.5 * want, 1e-9) << set;
@@ -175,16 +177,34 @@ TEST_F(SoundLibraryTest, WithoutAMixerVolumesStillCountButNothingPlays) {
 
 // A short 16-bit mono sine as a WAV file.
 std::vector<std::uint8_t> makeWav(double seconds = 0.2) {
-    const std::uint32_t rate = 22050, samples = static_cast<std::uint32_t>(rate * seconds), dataBytes = samples * 2;
+    const std::uint32_t rate = 22050, samples = static_cast<std::uint32_t>(rate * seconds),
+                        dataBytes = samples * 2;
     std::vector<std::uint8_t> w;
-    auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) w.push_back(static_cast<std::uint8_t>(v >> (8 * i))); };
-    auto u16 = [&](std::uint16_t v) { w.push_back(v & 0xFF); w.push_back(v >> 8); };
+    auto u32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            w.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    };
+    auto u16 = [&](std::uint16_t v) {
+        w.push_back(v & 0xFF);
+        w.push_back(v >> 8);
+    };
     auto tag = [&](const char* t) { w.insert(w.end(), t, t + 4); };
-    tag("RIFF"); u32(36 + dataBytes); tag("WAVE");
-    tag("fmt "); u32(16); u16(1); u16(1); u32(rate); u32(rate * 2); u16(2); u16(16);
-    tag("data"); u32(dataBytes);
+    tag("RIFF");
+    u32(36 + dataBytes);
+    tag("WAVE");
+    tag("fmt ");
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    tag("data");
+    u32(dataBytes);
     for (std::uint32_t i = 0; i < samples; ++i)
-        u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(8000 * std::sin(i * 2 * M_PI * 440 / rate))));
+        u16(static_cast<std::uint16_t>(
+            static_cast<std::int16_t>(8000 * std::sin(i * 2 * M_PI * 440 / rate))));
     return w;
 }
 

@@ -53,7 +53,9 @@ Image square(int size, int side, std::uint32_t color = 0x808080) {
     return img;
 }
 
-int luminance(const std::uint8_t* p) { return (p[0] * 3 + p[1] * 6 + p[2]) / 10; }
+int luminance(const std::uint8_t* p) {
+    return (p[0] * 3 + p[1] * 6 + p[2]) / 10;
+}
 
 } // namespace
 
@@ -178,11 +180,13 @@ TEST(TextLayout, CjkFallsBackToACjkFont) {
     ASSERT_FALSE(ink.empty());
     EXPECT_GT(ink.right - ink.left, 90);
     // Mixed scripts on one line keep the Latin font for Latin letters.
-    EXPECT_NEAR(measureText(arial(30), "AB" + text).textWidth, measureText(arial(30), "AB").textWidth + 120, 3);
+    EXPECT_NEAR(measureText(arial(30), "AB" + text).textWidth, measureText(arial(30), "AB").textWidth + 120,
+                3);
 }
 
 TEST(TextLayout, BadInputStillRenders) {
-    for (const std::string& text : {std::string(), std::string("\xFF\xFE broken \xC3"), std::string("\n\n")}) {
+    for (const std::string& text :
+         {std::string(), std::string("\xFF\xFE broken \xC3"), std::string("\n\n")}) {
         RenderedText r = renderText(arial(20), text);
         EXPECT_GE(r.image.width, 1);
     }
@@ -218,9 +222,9 @@ TEST(TextEffects, GlowSurroundsOrFillsEdges) {
     Image inner = square(60, 20);
     int mi = applyEffects(inner, {TextEffect::glow(0xFF0000, 1, 6, 6, 2, 2, true)});
     EXPECT_EQ(mi, 0);
-    EXPECT_EQ(inner.at(10, 30)[3], 0);                   // nothing outside
+    EXPECT_EQ(inner.at(10, 30)[3], 0);                        // nothing outside
     EXPECT_GT(inner.at(20, 30)[0], inner.at(20, 30)[1] + 60); // edges turn red
-    EXPECT_EQ(inner.at(30, 30)[0], 0x80);                // the middle stays
+    EXPECT_EQ(inner.at(30, 30)[0], 0x80);                     // the middle stays
 }
 
 TEST(TextEffects, BevelLightsTheEdgesFacingTheLight) {
@@ -233,7 +237,8 @@ TEST(TextEffects, BevelLightsTheEdgesFacingTheLight) {
 
     // A gradient of one colour tints the whole face.
     Image tinted = square(60, 20);
-    applyEffects(tinted, {TextEffect::gradientBevel(5, 90, {{0xF8E0BE, 1, 0}, {0xF8E0BE, 1, 255}}, 5, 5, 1, 3)});
+    applyEffects(tinted,
+                 {TextEffect::gradientBevel(5, 90, {{0xF8E0BE, 1, 0}, {0xF8E0BE, 1, 255}}, 5, 5, 1, 3)});
     EXPECT_EQ(tinted.at(30, 30)[0], 0xF8);
 }
 

@@ -47,7 +47,8 @@ TEST(Tweens, RepeatReflectEndsWhereItBegan) {
     test::TestPlatform tp;
     auto s = make<Sprite>();
     bool done = false;
-    Tweens::to(s, 0.4, {{"alpha", 0.0}}, {.linear = true, .repeat = 1, .reflect = true, .onComplete = [&] { done = true; }});
+    Tweens::to(s, 0.4, {{"alpha", 0.0}},
+               {.linear = true, .repeat = 1, .reflect = true, .onComplete = [&] { done = true; }});
     tp.advance(200, 200);
     EXPECT_NEAR(0.5, s->alpha(), 1e-9);
     tp.advance(400, 200);

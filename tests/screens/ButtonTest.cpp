@@ -1,14 +1,14 @@
+#include "core/Configuration.h"
 #include "menu/ViewManager.h"
 #include "runtime/SoundLibrary.h"
 #include "screens/ScreensFixture.h"
-#include "core/Configuration.h"
 
 namespace velmora::test {
 namespace {
 
 // A screen with one button and one area on the menu layer.
 class TwoControls : public ViewManager {
-public:
+  public:
     explicit TwoControls(Menu& menu) : ViewManager(menu) {
         auto v = std::make_shared<rt::Sprite>();
         button = box(100, 100);
@@ -32,7 +32,7 @@ public:
 };
 
 class ButtonTest : public ScreensTest {
-protected:
+  protected:
     std::shared_ptr<TwoControls> screen;
     void SetUp() override {
         ScreensTest::SetUp();

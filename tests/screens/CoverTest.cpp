@@ -1,10 +1,10 @@
-#include "support/TempPath.h"
+#include "view/Cover.h"
 #include "documents/Menu/CoverScreen.h"
 #include "moreGames/GameIconManager.h"
 #include "moreGames/GameIconManagerEvent.h"
 #include "options/OptionsFixture.h"
 #include "runtime/Texture.h"
-#include "view/Cover.h"
+#include "support/TempPath.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 // The cover over the preinstalled catalogue, or over a downloaded one written into an empty
 // storage directory; no network.
 class CoverTest : public OptionsTest {
-protected:
+  protected:
     std::optional<velmora::test::ScopedStorageDirectory> storage;
 
     void SetUp() override {
@@ -38,7 +38,8 @@ protected:
         std::ofstream(dir / "moregames.xml")
             << "<Tallyvane><Version>3</Version><APIVersion>2</APIVersion><Games>"
                "<Game Id=\"other\"><Title text=\"Other Game\"/><Icon link=\"other.png\"/>"
-               "<AppStore link=\"https://apps.example/other\"/><GooglePlay link=\"https://play.example/other\"/>"
+               "<AppStore link=\"https://apps.example/other\"/><GooglePlay "
+               "link=\"https://play.example/other\"/>"
                "<Amazon link=\"https://amazon.example/other\"/></Game></Games>"
                "<FeaturedGames_GooglePlay>"
             << (featured.empty() ? "" : "<Game> " + featured + " </Game>")

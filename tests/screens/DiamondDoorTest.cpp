@@ -12,12 +12,14 @@ using DiamondDoorTest = ScreensTest;
 
 int shownSockets(const DiamondDoorScreen& door) {
     int n = 0;
-    for (const auto& s : door.diamondCollection) n += s->visible();
+    for (const auto& s : door.diamondCollection)
+        n += s->visible();
     return n;
 }
 
 TEST_F(DiamondDoorTest, SocketsFillInOrderAndTheGiftOpensTheDoor) {
-    for (int id : {14, 3, 7}) Save::addDiamondDiscovery(id);
+    for (int id : {14, 3, 7})
+        Save::addDiamondDiscovery(id);
     auto door = std::make_shared<SecretRoom>(*menu);
     menu->viewMenu()->addChild(door->view());
     auto& d = *door->screen();

@@ -1,14 +1,14 @@
+#include "view/InGameMenu.h"
 #include "documents/Menu/DiamondDoorScreen.h"
 #include "documents/Menu/DiamondTeaseScreen.h"
 #include "documents/Views/OverlayView.h"
 #include "screens/ScreensFixture.h"
-#include "view/InGameMenu.h"
 
 namespace velmora::test {
 namespace {
 
 class InGameMenuTest : public ScreensTest {
-protected:
+  protected:
     std::shared_ptr<InGameMenu> showOverlay(int level = 1) {
         auto overlay = std::make_shared<InGameMenu>(*menu, level);
         menu->viewGame()->addChild(overlay->view());
@@ -16,7 +16,8 @@ protected:
     }
     static int shownFaces(const OverlayView& o) {
         int shown = 0;
-        for (const auto& face : o.buttonDiamonds_numberCollection) shown += face->visible() ? 1 : 0;
+        for (const auto& face : o.buttonDiamonds_numberCollection)
+            shown += face->visible() ? 1 : 0;
         return shown;
     }
 };

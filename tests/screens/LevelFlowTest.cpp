@@ -1,27 +1,27 @@
+#include "core/Configuration.h"
 #include "documents/Menu/CoverScreen.h"
+#include "documents/Menu/FinishScreen.h"
 #include "documents/Menu/LevelButtonView.h"
 #include "documents/Menu/LevelSelectScreen.h"
+#include "documents/Menu/LoadSaveScreen.h"
+#include "documents/Menu/RateScreen.h"
 #include "documents/Views/OverlayView.h"
 #include "runtime/Event.h"
 #include "screens/ScreensFixture.h"
+#include "util/Publisher.h"
 #include "view/Cover.h"
 #include "view/Finish.h"
 #include "view/InGameMenu.h"
 #include "view/LoadSave.h"
 #include "view/Rate.h"
-#include "documents/Menu/FinishScreen.h"
-#include "documents/Menu/LoadSaveScreen.h"
-#include "documents/Menu/RateScreen.h"
-#include "util/Publisher.h"
 #include "view/level/LevelButton.h"
 #include "view/level/LevelDebug.h"
-#include "core/Configuration.h"
 
 namespace velmora::test {
 namespace {
 
 class LevelFlowTest : public ScreensTest {
-protected:
+  protected:
     std::shared_ptr<LevelSelect> openLevelSelect(int page = -1) {
         auto select = std::make_shared<LevelSelect>(*menu, page);
         menu->viewMenu()->addChild(select->view());
@@ -93,12 +93,14 @@ TEST_F(LevelFlowTest, TheDebugOverlaySkipsLevelsAndDeletesTheSaveAboveTheFade) {
     auto debugButton = [this](const char* caption) -> rt::DisplayObject* {
         auto& layer = *menu->viewOverlay();
         for (int i = 0; i < layer.numChildren(); ++i)
-            if (auto* debug = dynamic_cast<LevelDebug*>(layer.getChildAt(i))) return debug->getChildByName(caption);
+            if (auto* debug = dynamic_cast<LevelDebug*>(layer.getChildAt(i)))
+                return debug->getChildByName(caption);
         return nullptr;
     };
     auto select = openLevelSelect();
     tapLevel(*select, 0);
-    for (int frame = 0; frame < 100 && !room(); ++frame) tp.advance(16);
+    for (int frame = 0; frame < 100 && !room(); ++frame)
+        tp.advance(16);
     ASSERT_TRUE(room()); // shown, with the black quad still fading out
     ASSERT_EQ(menu->viewOverlay()->numChildren(), 2);
     EXPECT_TRUE(dynamic_cast<LevelDebug*>(menu->viewOverlay()->getChildAt(1))) << "above the black quad";
@@ -266,7 +268,8 @@ TEST_F(LevelFlowTest, PagesShowLevelStatesAndSlide) {
 }
 
 TEST_F(LevelFlowTest, OpeningPageAndLevelsWithoutAPicture) {
-    for (int l = 1; l <= 15; ++l) Save::makeLevelFinished(l);
+    for (int l = 1; l <= 15; ++l)
+        Save::makeLevelFinished(l);
     auto select = openLevelSelect();
     EXPECT_EQ(select->page(), 5);
     EXPECT_FALSE(select->screen()->rightButton->visible());
@@ -276,7 +279,8 @@ TEST_F(LevelFlowTest, OpeningPageAndLevelsWithoutAPicture) {
     button.setLevel(-1);
     button.setLevel(3);
     int shown = 0;
-    for (const auto& icon : button.levelButtonView()->icons_levelCollection) shown += icon->visible();
+    for (const auto& icon : button.levelButtonView()->icons_levelCollection)
+        shown += icon->visible();
     EXPECT_EQ(shown, 1);
     EXPECT_TRUE(button.levelButtonView()->icons_level3->visible());
 }

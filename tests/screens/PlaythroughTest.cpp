@@ -37,8 +37,7 @@
 namespace velmora::test {
 namespace {
 
-template <class T>
-T* findShown(rt::DisplayObject* o, const std::function<bool(T&)>& match = {}) {
+template <class T> T* findShown(rt::DisplayObject* o, const std::function<bool(T&)>& match = {}) {
     if (!o || !o->visible()) return nullptr;
     if (auto* t = dynamic_cast<T*>(o); t && (!match || match(*t))) return t;
     if (auto* s = dynamic_cast<rt::Sprite*>(o))
@@ -48,7 +47,7 @@ T* findShown(rt::DisplayObject* o, const std::function<bool(T&)>& match = {}) {
 }
 
 class PlaythroughTest : public ::testing::Test {
-protected:
+  protected:
     ScopedStorageDirectory storage{"velm_playthrough"};
     rt::TraceCapture traces;
     std::optional<TestPlatform> platform;
@@ -91,10 +90,7 @@ protected:
         auto& layer = *menu().viewMenu();
         return layer.numChildren() ? layer.getChildAt(layer.numChildren() - 1) : nullptr;
     }
-    template <class T>
-    T* topAs() const {
-        return game && game->menu() ? dynamic_cast<T*>(top()) : nullptr;
-    }
+    template <class T> T* topAs() const { return game && game->menu() ? dynamic_cast<T*>(top()) : nullptr; }
     // What the player sees: the top menu screen, the room, the black quad.
     std::string shown() const {
         auto* t = top();
@@ -141,7 +137,8 @@ protected:
             auto* first = findShown<LevelButtonView>(select);
             ASSERT_TRUE(first && first->number);
             const bool forward = std::stoi(first->number->text()) < level;
-            ASSERT_NO_FATAL_FAILURE(tap((forward ? select->rightButton : select->leftButton).get(), "the page arrow"));
+            ASSERT_NO_FATAL_FAILURE(
+                tap((forward ? select->rightButton : select->leftButton).get(), "the page arrow"));
         }
         const Room* before = LevelSelect::currentRoom().get();
         ASSERT_NO_FATAL_FAILURE(tap(levelButton(level), "the button of level " + std::to_string(level)));
@@ -172,13 +169,14 @@ protected:
         for (std::size_t k = first; k < end; ++k) {
             ASSERT_EQ(*finished, 0) << "level " << row.level << " ended before step " << k + 1;
             const std::string failure = taps.tap(*room, row.steps[k]);
-            ASSERT_TRUE(failure.empty()) << "level " << row.level << " step " << k + 1 << " \"" << row.steps[k]
-                                         << "\": " << failure;
+            ASSERT_TRUE(failure.empty())
+                << "level " << row.level << " step " << k + 1 << " \"" << row.steps[k] << "\": " << failure;
             settle();
         }
         if (end < row.steps.size()) return;
         ASSERT_EQ(*finished, 1) << "level " << row.level << " did not end at its exit";
-        for (int id : row.diamonds) EXPECT_TRUE(Save::wasDiamondFound(id)) << "level " << row.level << " diamond " << id;
+        for (int id : row.diamonds)
+            EXPECT_TRUE(Save::wasDiamondFound(id)) << "level " << row.level << " diamond " << id;
     }
     // The next level's room comes up, or the finish screen after the last level.
     void expectNextRoom(int level, const Room* previous) {
@@ -215,13 +213,15 @@ TEST_F(PlaythroughTest, FromTheCoverThroughEveryLevelAndTheDiamondDoorToTheSecre
         }
         std::size_t resumeAt = 0;
         if (level == 6) {
-            // Progress never lost: the game closed halfway through level 6 and started again on the same store.
+            // Progress never lost: the game closed halfway through level 6 and started again on the same
+            // store.
             resumeAt = row->steps.size() / 2;
             ASSERT_NO_FATAL_FAILURE(play(*row, 0, resumeAt));
             ASSERT_NO_FATAL_FAILURE(stop());
             ASSERT_NO_FATAL_FAILURE(start());
             ASSERT_NO_FATAL_FAILURE(tap(topAs<CoverScreen>()->playButton.get(), "play"));
-            ASSERT_TRUE(levelButton(6)) << "the level select opens on the page of the next level: " << shown();
+            ASSERT_TRUE(levelButton(6))
+                << "the level select opens on the page of the next level: " << shown();
             for (int n : {4, 5, 6}) {
                 auto* b = levelButton(n);
                 ASSERT_TRUE(b);
@@ -258,8 +258,10 @@ TEST_F(PlaythroughTest, FromTheCoverThroughEveryLevelAndTheDiamondDoorToTheSecre
     // The record as the next start reads it from the store.
     ASSERT_NO_FATAL_FAILURE(stop());
     Save::load();
-    for (int level = 1; level <= 15; ++level) EXPECT_TRUE(Save::isLevelFinished(level)) << "level " << level;
-    for (int id = 0; id < 15; ++id) EXPECT_TRUE(Save::wasDiamondFound(id)) << "diamond " << id;
+    for (int level = 1; level <= 15; ++level)
+        EXPECT_TRUE(Save::isLevelFinished(level)) << "level " << level;
+    for (int id = 0; id < 15; ++id)
+        EXPECT_TRUE(Save::wasDiamondFound(id)) << "diamond " << id;
     EXPECT_TRUE(Save::getSecretRoomOpened());
     rt::LocalStore::closeShared();
 }

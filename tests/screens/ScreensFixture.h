@@ -22,8 +22,9 @@ namespace velmora::test {
 // A root view on the stage with the real menu package, a save record in a scratch database and the
 // fixture room standing in for levels 1 to 4, 15 and the secret room.
 class ScreensTest : public ::testing::Test {
-protected:
-    ScopedStorageDirectory storage{"velm_screens_storage"}; // the game's storage folder, never the real home's
+  protected:
+    ScopedStorageDirectory storage{
+        "velm_screens_storage"}; // the game's storage folder, never the real home's
     TestPlatform tp;
     rt::LocalStore store;
     std::shared_ptr<Menu> menu;
@@ -41,7 +42,8 @@ protected:
         settle();
         // After start-up, which names the real level scripts.
         Game::unregisterAllRoomClasses();
-        for (int n : {1, 2, 3, 4, 15}) Game::registerRoomClass<FixtureRoom>("velmora.game::Room" + std::to_string(n));
+        for (int n : {1, 2, 3, 4, 15})
+            Game::registerRoomClass<FixtureRoom>("velmora.game::Room" + std::to_string(n));
         Game::registerRoomClass<FixtureRoom>("velmora.game::RoomSpecial1");
     }
     void TearDown() override {
@@ -61,7 +63,8 @@ protected:
     }
     std::string path;
     void removeDatabase() {
-        for (const char* suffix : {"", "-wal", "-shm"}) std::remove((path + suffix).c_str());
+        for (const char* suffix : {"", "-wal", "-shm"})
+            std::remove((path + suffix).c_str());
     }
     // Lets loads, fades and timers run out.
     void settle(double ms = 1500) { tp.advance(ms); }
@@ -70,10 +73,7 @@ protected:
         auto& layer = *menu->viewMenu();
         return layer.numChildren() ? layer.getChildAt(layer.numChildren() - 1) : nullptr;
     }
-    template <class T>
-    T* topMenuAs() const {
-        return dynamic_cast<T*>(topMenuView());
-    }
+    template <class T> T* topMenuAs() const { return dynamic_cast<T*>(topMenuView()); }
     FixtureRoom* room() const { return dynamic_cast<FixtureRoom*>(LevelSelect::currentRoom().get()); }
     // The stage point at the centre of an object.
     static rt::Point centre(const rt::DisplayObject& o) {

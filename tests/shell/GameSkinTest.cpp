@@ -1,6 +1,6 @@
+#include "game/GameSkin.h"
 #include "core/Configuration.h"
 #include "escapes/Actor.h"
-#include "game/GameSkin.h"
 #include "language/Language.h"
 #include "runtime/Files.h"
 #include "runtime/TextField.h"
@@ -17,7 +17,7 @@ namespace {
 
 // The named parts of a room, as the engine builds them, under a "#room" root on the stage.
 class GameSkinTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Configuration::resetToDefaults();
         Configuration::reserveAdArea = false;
@@ -28,22 +28,23 @@ protected:
         levelNumber = named<rt::Sprite>("LevelNumberView");
         marker = named<rt::Sprite>("#marker");
         actor = std::make_shared<Actor>();
-        for (const auto& part : std::vector<rt::DisplayObjectPtr>{sceneStack, back, inventory, levelNumber, actor})
+        for (const auto& part :
+             std::vector<rt::DisplayObjectPtr>{sceneStack, back, inventory, levelNumber, actor})
             room->addChild(part);
         sceneStack->addChild(marker);
         platform.stage().addChild(room);
     }
     void TearDown() override { Configuration::resetToDefaults(); }
 
-    template <class T>
-    static std::shared_ptr<T> named(const std::string& name) {
+    template <class T> static std::shared_ptr<T> named(const std::string& name) {
         auto o = std::make_shared<T>();
         o->setName(name);
         return o;
     }
     static int childrenNamed(const rt::Sprite& s, const std::string& name) {
         int n = 0;
-        for (const auto& c : s.children()) n += c->name() == name ? 1 : 0;
+        for (const auto& c : s.children())
+            n += c->name() == name ? 1 : 0;
         return n;
     }
     void skinAt(int w, int h) {
@@ -95,7 +96,8 @@ TEST_F(GameSkinTest, WorkedLayouts) {
 }
 
 TEST_F(GameSkinTest, AdStripOnlyWhileReserved) {
-    for (double scale : {0.5, 1.0, 2.0}) EXPECT_EQ(GameSkin::fullScreenWithAdsOffset(scale), 0);
+    for (double scale : {0.5, 1.0, 2.0})
+        EXPECT_EQ(GameSkin::fullScreenWithAdsOffset(scale), 0);
     EXPECT_EQ(GameSkin::adsSizeNoScale(), 0);
 
     Configuration::reserveAdArea = true;
@@ -130,7 +132,8 @@ TEST_F(GameSkinTest, RefreshReplacesPicturesAndDressesTheActor) {
     EXPECT_EQ(prompt->boxWidth(), 514);
     EXPECT_EQ(prompt->boxHeight(), 74);
     EXPECT_EQ(prompt->y(), 95);
-    for (auto p : {GameSkin::Picture::FocusPoint, GameSkin::Picture::BackButton, GameSkin::Picture::DialogBackground})
+    for (auto p :
+         {GameSkin::Picture::FocusPoint, GameSkin::Picture::BackButton, GameSkin::Picture::DialogBackground})
         EXPECT_GT(GameSkin::picture(p)->width(), 0);
 }
 

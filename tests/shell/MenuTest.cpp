@@ -1,8 +1,8 @@
+#include "menu/Menu.h"
 #include "ShellFixture.h"
 #include "core/Configuration.h"
 #include "game/GameMain.h"
 #include "language/Language.h"
-#include "menu/Menu.h"
 #include "runtime/Files.h"
 #include "runtime/SoundLibrary.h"
 #include "runtime/TraceCapture.h"
@@ -27,7 +27,7 @@ struct CountingSpecifics : Specifics {
 
 // A root view on the stage of a given size, with an asset directory of its own.
 class MenuTest : public SaveFixture {
-protected:
+  protected:
     void SetUp() override {
         SaveFixture::SetUp();
         _assets.emplace("velm_shell_assets");
@@ -81,7 +81,7 @@ protected:
     int coversMade = 0;
     int fullscreenCalls = 0;
 
-private:
+  private:
     std::optional<ScratchDirectory> _assets;
     std::function<rt::DisplayObjectPtr(Menu&)> _savedCover;
     std::function<std::shared_ptr<Room>()> _savedRoom;
@@ -222,8 +222,8 @@ TEST_F(MenuTest, LanguageFollowsTheDeviceWithEnglishAsFallback) {
         const char* active;
         const char* text;
     };
-    for (const Case& c : {Case{"hr", "Croatian", "Bok"}, Case{"fr", "English", "Hello"}, Case{"xx", "English", "Hello"},
-                          Case{"", "English", "Hello"}}) {
+    for (const Case& c : {Case{"hr", "Croatian", "Bok"}, Case{"fr", "English", "Hello"},
+                          Case{"xx", "English", "Hello"}, Case{"", "English", "Hello"}}) {
         SCOPED_TRACE(c.code);
         Language::shared().reset();
         EXPECT_EQ(GameMain::chooseLanguage(c.code), c.active);

@@ -22,7 +22,8 @@ TEST(ProbeTest, TheCoverProbeTellsTheFirstCoverFrameAndLeaves) {
     ASSERT_NE(game, nullptr);
     std::string out;
     std::array<char, 256> chunk{};
-    while (std::fgets(chunk.data(), chunk.size(), game)) out += chunk.data();
+    while (std::fgets(chunk.data(), chunk.size(), game))
+        out += chunk.data();
     const int status = ::pclose(game);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "124: the probe never saw the cover";

@@ -29,13 +29,16 @@ TEST_F(SaveTest, FreshRecordHasTheStoredShapeAndNothingIsWrittenUntilAChange) {
     expectFresh();
     const json stored = Save::serialize();
     std::vector<std::string> keys;
-    for (auto it = stored.begin(); it != stored.end(); ++it) keys.push_back(it.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"musicOn", "soundsOn", "animationOn", "coreLevels", "expansionLevels",
-                                              "diamonds", "ratingShown", "secretRoomOpened"}));
-    EXPECT_EQ(stored["coreLevels"].dump(),
-              R"({"count":15,"shift":0,"available":[true,false,false,false,false,false,false,false,false,false,false,)"
-              R"(false,false,false,false],"finished":[false,false,false,false,false,false,false,false,false,false,)"
-              R"(false,false,false,false,false]})");
+    for (auto it = stored.begin(); it != stored.end(); ++it)
+        keys.push_back(it.key());
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"musicOn", "soundsOn", "animationOn", "coreLevels", "expansionLevels",
+                                        "diamonds", "ratingShown", "secretRoomOpened"}));
+    EXPECT_EQ(
+        stored["coreLevels"].dump(),
+        R"({"count":15,"shift":0,"available":[true,false,false,false,false,false,false,false,false,false,false,)"
+        R"(false,false,false,false],"finished":[false,false,false,false,false,false,false,false,false,false,)"
+        R"(false,false,false,false,false]})");
     EXPECT_EQ(stored["expansionLevels"]["shift"], 15);
     EXPECT_EQ(stored["diamonds"]["collected"].size(), 15u);
 
@@ -89,7 +92,8 @@ TEST_F(SaveTest, LevelsOutsideBothBlocksAreIgnored) {
 }
 
 TEST_F(SaveTest, LastLevelMeansLevelFifteen) {
-    for (int level = 1; level <= 14; ++level) Save::makeLevelFinished(level);
+    for (int level = 1; level <= 14; ++level)
+        Save::makeLevelFinished(level);
     EXPECT_FALSE(Save::isLastLevelFinished());
     Save::makeLevelFinished(15);
     EXPECT_TRUE(Save::isLastLevelFinished());
@@ -101,19 +105,26 @@ TEST_F(SaveTest, LastPlayedLevelPageCountsFinishedLevelsFromTheFirst) {
         int page;
     };
     const std::vector<Case> cases = {
-        {{}, 1}, {{1, 2}, 1}, {{1, 2, 3}, 2}, {{1, 2, 3, 4, 5}, 2}, {{1, 2, 3, 4, 5, 6}, 3}, {{1, 2, 4}, 1},
+        {{}, 1},
+        {{1, 2}, 1},
+        {{1, 2, 3}, 2},
+        {{1, 2, 3, 4, 5}, 2},
+        {{1, 2, 3, 4, 5, 6}, 3},
+        {{1, 2, 4}, 1},
         {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, 5},
         {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}, 5},
     };
     for (const auto& c : cases) {
         Save::reset();
-        for (int level : c.finished) Save::makeLevelFinished(level);
+        for (int level : c.finished)
+            Save::makeLevelFinished(level);
         EXPECT_EQ(Save::lastPlayedLevelPage(), c.page) << c.finished.size() << " finished";
     }
 }
 
 TEST_F(SaveTest, EnableAllDiamondsAddsTheMissingOnesInOrder) {
-    for (int id = 0; id < 12; ++id) Save::addDiamondDiscovery(id);
+    for (int id = 0; id < 12; ++id)
+        Save::addDiamondDiscovery(id);
     EXPECT_EQ(Save::diamondsMissing(), 3);
     Save::enableAllDiamonds();
     EXPECT_EQ(Save::diamondsMissing(), 0);
@@ -208,7 +219,8 @@ TEST_F(SaveTest, DamagedRecordsLoadWhatFitsAndTraceTheRest) {
          [&] {
              json r = fresh();
              r["coreLevels"]["available"] = json::array();
-             for (int i = 0; i < 40; ++i) r["coreLevels"]["available"].push_back(true);
+             for (int i = 0; i < 40; ++i)
+                 r["coreLevels"]["available"].push_back(true);
              r["coreLevels"]["finished"] = json::array({true, true});
              return r.dump();
          },
@@ -222,7 +234,9 @@ TEST_F(SaveTest, DamagedRecordsLoadWhatFitsAndTraceTheRest) {
         {"a block of another count and shift",
          [&] {
              json r = fresh();
-             json block = {{"count", 5}, {"shift", 13}, {"available", {true, true, true, true, true}},
+             json block = {{"count", 5},
+                           {"shift", 13},
+                           {"available", {true, true, true, true, true}},
                            {"finished", {true, true, true, true, true}}};
              r["coreLevels"] = block; // levels 14 to 18: 14 and 15 belong to the core block
              return r.dump();
@@ -241,7 +255,8 @@ TEST_F(SaveTest, DamagedRecordsLoadWhatFitsAndTraceTheRest) {
              r["coreLevels"]["count"] = 4000000000LL;
              r["expansionLevels"]["shift"] = -9000000000000LL;
              r["diamonds"]["collected"] = json::array();
-             for (int i = 0; i < 100000; ++i) r["diamonds"]["collected"].push_back(true);
+             for (int i = 0; i < 100000; ++i)
+                 r["diamonds"]["collected"].push_back(true);
              return r.dump();
          },
          true,
@@ -280,8 +295,10 @@ TEST_F(SaveTest, DamagedRecordsLoadWhatFitsAndTraceTheRest) {
              return r.dump();
          },
          false, [] { EXPECT_TRUE(Save::wasDiamondFound(1)); }},
-        {"not JSON", [] { return std::string("{\"musicOn\": fal"); }, true, [] { EXPECT_TRUE(Save::isMusicEnabled()); }},
-        {"not a record", [] { return std::string("[1,2,3]"); }, true, [] { EXPECT_TRUE(Save::isLevelAvailable(1)); }},
+        {"not JSON", [] { return std::string("{\"musicOn\": fal"); }, true,
+         [] { EXPECT_TRUE(Save::isMusicEnabled()); }},
+        {"not a record", [] { return std::string("[1,2,3]"); }, true,
+         [] { EXPECT_TRUE(Save::isLevelAvailable(1)); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -12,7 +12,7 @@ namespace velmora::test {
 
 // A save record on a database of its own, fresh for each test.
 class SaveFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         _dir.emplace("velm_shell");
         ASSERT_TRUE(store.open(dbPath()));
@@ -37,7 +37,7 @@ protected:
 
     rt::LocalStore store;
 
-private:
+  private:
     std::optional<ScratchDirectory> _dir;
 };
 

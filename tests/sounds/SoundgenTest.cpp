@@ -11,12 +11,17 @@ using namespace velmora::soundgen;
 
 namespace {
 
-std::uint32_t le32(const std::uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24; }
-std::uint16_t le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
+std::uint32_t le32(const std::uint8_t* p) {
+    return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24;
+}
+std::uint16_t le16(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
+}
 
 double peakOf(const std::vector<double>& v) {
     double p = 0.0;
-    for (double x : v) p = std::max(p, std::abs(x));
+    for (double x : v)
+        p = std::max(p, std::abs(x));
     return p;
 }
 
@@ -40,8 +45,9 @@ TEST(Soundgen, BuiltinSoundsArePcmWavesAndUnknownIdsAreEmpty) {
     EXPECT_TRUE(velmora::builtinSound("").empty());
 
     auto ids = velmora::builtinSoundIds();
-    for (const char* id : {"Common_ItemSelect", "Common_DiamondPickup", "Common_PickUpItem", "Common_PickUpItem2",
-                           "Common_LevelComplete", "Menu_ButtonClick", "Menu_VaultOpen", "Music_Background"}) {
+    for (const char* id :
+         {"Common_ItemSelect", "Common_DiamondPickup", "Common_PickUpItem", "Common_PickUpItem2",
+          "Common_LevelComplete", "Menu_ButtonClick", "Menu_VaultOpen", "Music_Background"}) {
         EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id;
         EXPECT_FALSE(velmora::builtinSound(id).empty()) << id;
     }
@@ -67,7 +73,8 @@ TEST(Soundgen, RecipeErrorsNameTheLine) {
         {"kind effect\ntempo 60\npart ghost\n  A4:1\nend\n", 3, "unknown instrument"},
         {"kind effect\necho 10ms 1.5 0.2\n", 2, "feedback"},
         {"kind effect\nvoice a\n  pitch 440\n  env decay 0 1e9\nend\n", 4, "at most"},
-        {"kind effect\ntempo 60\ninstrument i\n  env decay 0 1s\nend\npart i\n  A4:1e6\nend\n", 6, "longer than"},
+        {"kind effect\ntempo 60\ninstrument i\n  env decay 0 1s\nend\npart i\n  A4:1e6\nend\n", 6,
+         "longer than"},
     };
     for (const auto& c : cases) {
         try {
@@ -75,7 +82,8 @@ TEST(Soundgen, RecipeErrorsNameTheLine) {
             ADD_FAILURE() << "no error for:\n" << c.text;
         } catch (const RecipeError& e) {
             EXPECT_EQ(e.line(), c.line) << e.what();
-            EXPECT_NE(std::string(e.what()).find("bad.sound:" + std::to_string(c.line) + ": "), std::string::npos)
+            EXPECT_NE(std::string(e.what()).find("bad.sound:" + std::to_string(c.line) + ": "),
+                      std::string::npos)
                 << e.what();
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
         }
@@ -83,11 +91,12 @@ TEST(Soundgen, RecipeErrorsNameTheLine) {
 }
 
 TEST(Soundgen, EffectIsNormalisedToItsPeakAndKeepsItsLength) {
-    Recipe r = parseRecipe("kind effect\nlength 120ms\n"
-                           "voice a\n  wave square\n  pitch 880 to 220 over 50ms\n  env decay 1ms 20ms\n"
-                           "  filter lowpass 3000 q 2\n  gain 4\nend\n"
-                           "voice b\n  wave pink\n  env adsr 5ms 5ms 0.5 10ms\n  length 30ms\n  at 40ms\nend\n",
-                           "fx.sound", "fx");
+    Recipe r =
+        parseRecipe("kind effect\nlength 120ms\n"
+                    "voice a\n  wave square\n  pitch 880 to 220 over 50ms\n  env decay 1ms 20ms\n"
+                    "  filter lowpass 3000 q 2\n  gain 4\nend\n"
+                    "voice b\n  wave pink\n  env adsr 5ms 5ms 0.5 10ms\n  length 30ms\n  at 40ms\nend\n",
+                    "fx.sound", "fx");
     auto samples = render(r);
     EXPECT_EQ(samples.size(), std::size_t(0.12 * 44100 + 0.5));
     EXPECT_NEAR(20.0 * std::log10(peakOf(samples)), -6.0, 0.01);
@@ -99,18 +108,21 @@ TEST(Soundgen, EffectIsNormalisedToItsPeakAndKeepsItsLength) {
 }
 
 TEST(Soundgen, MusicLoopHasExactLengthAndItsTailsWrapToTheStart) {
-    // A chord held to the very end of the loop: its release must sound at the start, with no jump at the seam.
-    Recipe r = parseRecipe("kind music\nrate 22050\ntempo 120\nmeter 4\nbars 2\n"
-                           "instrument pad\n  wave saw\n  env adsr 100ms 0 1 400ms\n  filter lowpass 1200\nend\n"
-                           "part pad\n  r:4 A3+E4:4\nend\n",
-                           "loop.sound", "loop");
+    // A chord held to the very end of the loop: its release must sound at the start, with no jump at the
+    // seam.
+    Recipe r =
+        parseRecipe("kind music\nrate 22050\ntempo 120\nmeter 4\nbars 2\n"
+                    "instrument pad\n  wave saw\n  env adsr 100ms 0 1 400ms\n  filter lowpass 1200\nend\n"
+                    "part pad\n  r:4 A3+E4:4\nend\n",
+                    "loop.sound", "loop");
     auto samples = render(r);
     ASSERT_EQ(samples.size(), 4u * 22050u); // 8 beats at 120 bpm
     EXPECT_NEAR(20.0 * std::log10(peakOf(samples)), -12.0, 0.01);
 
     auto rmsOf = [&](std::size_t from, std::size_t to) {
         double s = 0.0;
-        for (std::size_t i = from; i < to; ++i) s += samples[i] * samples[i];
+        for (std::size_t i = from; i < to; ++i)
+            s += samples[i] * samples[i];
         return std::sqrt(s / double(to - from));
     };
     double tail = rmsOf(0, 2205);            // first 100 ms: the wrapped release

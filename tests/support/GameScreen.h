@@ -7,13 +7,13 @@ namespace velmora::test {
 // at that size, no area kept for ads (the desktop shows none), English, the level scripts registered.
 // The old size and ad area come back, and the language goes, with it.
 class GameScreen {
-public:
+  public:
     explicit GameScreen(TestPlatform& platform);
     ~GameScreen();
     GameScreen(const GameScreen&) = delete;
     GameScreen& operator=(const GameScreen&) = delete;
 
-private:
+  private:
     int _oldWidth;
     int _oldHeight;
     bool _oldAdArea;

@@ -9,8 +9,9 @@ namespace velmora::test {
 
 // Keeps each gameplay message the source says, in order; `into` must outlive the source's dispatching.
 inline void hearGameplay(rt::EventDispatcher& source, std::vector<std::string>& into) {
-    source.addEventListener(GameplayEvent::GAMEPLAY_CHANGE,
-                            [&into](rt::Event& e) { into.push_back(static_cast<GameplayEvent&>(e).message); });
+    source.addEventListener(GameplayEvent::GAMEPLAY_CHANGE, [&into](rt::Event& e) {
+        into.push_back(static_cast<GameplayEvent&>(e).message);
+    });
 }
 
 // The gameplay messages a source says from now on.

@@ -14,10 +14,13 @@
 
 namespace velmora::test {
 
-void LevelRooms::registerLevels() { GameMain::registerLevelScripts(); }
+void LevelRooms::registerLevels() {
+    GameMain::registerLevelScripts();
+}
 
 bool LevelRooms::exists(int level) {
-    return level == GameMain::SPECIAL_ROOM ? GameMain::doesRoomSpecialExist(1) : GameMain::doesRoomExist(level);
+    return level == GameMain::SPECIAL_ROOM ? GameMain::doesRoomSpecialExist(1)
+                                           : GameMain::doesRoomExist(level);
 }
 
 RoomPtr LevelRooms::withPackage(int level, TestPlatform& platform, std::string* why) {
@@ -28,7 +31,8 @@ RoomPtr LevelRooms::withPackage(int level, TestPlatform& platform, std::string* 
     }
     auto room = std::make_shared<RoomPtr>();
     GameMain::createRoom(level, [room](RoomPtr made) { *room = std::move(made); });
-    for (int frame = 0; !*room && frame < 30; ++frame) platform.frame();
+    for (int frame = 0; !*room && frame < 30; ++frame)
+        platform.frame();
     if (!*room && why) *why = "the room factory never delivered " + WalkthroughRow::nameOfLevel(level);
     // The package's listener keeps this holder; the room must not stay in it.
     return std::exchange(*room, nullptr);
@@ -36,14 +40,15 @@ RoomPtr LevelRooms::withPackage(int level, TestPlatform& platform, std::string* 
 
 RoomPtr LevelRooms::bare(int level) {
     const bool special = level == GameMain::SPECIAL_ROOM;
-    return Game::makeRoom(special ? GameMain::CLASS_SPECIAL_PREFIX : GameMain::CLASS_PREFIX, special ? 1 : level,
-                          std::make_shared<NoPictures>(), nullptr);
+    return Game::makeRoom(special ? GameMain::CLASS_SPECIAL_PREFIX : GameMain::CLASS_PREFIX,
+                          special ? 1 : level, std::make_shared<NoPictures>(), nullptr);
 }
 
 RoomPtr LevelRoomTest::start(int level, LevelRoomOptions options) {
     LevelRooms::registerLevels();
     std::string why;
-    RoomPtr room = options.pictures ? LevelRooms::withPackage(level, platform, &why) : LevelRooms::bare(level);
+    RoomPtr room =
+        options.pictures ? LevelRooms::withPackage(level, platform, &why) : LevelRooms::bare(level);
     if (!room) {
         ADD_FAILURE() << why;
         return nullptr;
@@ -70,7 +75,8 @@ void LevelRoomTest::finish(RoomPtr room) {
 }
 
 void LevelRoomTest::TearDown() {
-    while (!_rooms.empty()) finish(_rooms.back());
+    while (!_rooms.empty())
+        finish(_rooms.back());
 }
 
 } // namespace velmora::test

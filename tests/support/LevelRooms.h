@@ -12,7 +12,7 @@ namespace velmora::test {
 
 // Levels as the game builds them: through the room factory, by level number (666: the secret room).
 class LevelRooms {
-public:
+  public:
     // Fills the factory with the game's level scripts.
     static void registerLevels();
     static bool exists(int level);
@@ -35,13 +35,15 @@ struct LevelRoomOptions {
 // gameplay messages kept in `messages`, and taken off the stage and disposed when the test ends
 // (finish() does so at once, for any room). `finished` counts the rooms that reached their exit.
 class LevelRoomTest : public ::testing::Test {
-protected:
+  protected:
     // Null, with a test failure, when a room with pictures cannot be built.
     RoomPtr start(int level, LevelRoomOptions options = {});
     void finish(RoomPtr room); // a copy: it may be the one the list keeps
     void TearDown() override;
 
-    static bool shown(const Room& room, const std::string& object) { return ReplayHarness::find(room, object)->enabled(); }
+    static bool shown(const Room& room, const std::string& object) {
+        return ReplayHarness::find(room, object)->enabled();
+    }
     // The taps' "used" messages heard.
     std::vector<std::string> used() const { return ReplayHarness::usedMessages(messages); }
 
@@ -50,7 +52,7 @@ protected:
     std::vector<std::string> messages;
     int finished = 0;
 
-private:
+  private:
     std::vector<RoomPtr> _rooms;
 };
 

@@ -19,7 +19,7 @@ namespace velmora::test {
 
 // catalogue_server.py on 127.0.0.1 at a free port, serving `root`; stopped with the object.
 class LoopbackServer {
-public:
+  public:
     explicit LoopbackServer(const std::string& root) {
         const std::string script = sourceDir() + "/tests/support/catalogue_server.py";
         int fds[2];
@@ -36,7 +36,8 @@ public:
         std::string line;
         pollfd p{fds[0], POLLIN, 0};
         char c = 0;
-        while (line.find('\n') == std::string::npos && ::poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1) line += c;
+        while (line.find('\n') == std::string::npos && ::poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1)
+            line += c;
         close(fds[0]);
         _port = std::atoi(line.c_str());
         if (_port <= 0) throw std::runtime_error("catalogue server did not start");
@@ -51,9 +52,11 @@ public:
     LoopbackServer& operator=(const LoopbackServer&) = delete;
 
     int port() const { return _port; }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(_port) + path; }
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(_port) + path;
+    }
 
-private:
+  private:
     pid_t _pid = -1;
     int _port = 0;
 };

@@ -23,14 +23,15 @@ struct MixerLog {
 
     int count(const std::string& name) const {
         int n = 0;
-        for (const auto& s : names) n += s == name;
+        for (const auto& s : names)
+            n += s == name;
         return n;
     }
 };
 
 // A mixer that plays nothing and records everything. Bytes starting 0xFF stand for an undecodable clip.
 class RecordingMixer final : public rt::SoundBackend {
-public:
+  public:
     explicit RecordingMixer(std::shared_ptr<MixerLog> log) : _log(std::move(log)) {}
     void allocateChannels(int count) override { _log->channels = count; }
     bool loadSound(const std::string& name, const std::uint8_t* data, std::size_t size) override {
@@ -49,7 +50,7 @@ public:
     void halt(int channel) override { _log->playing.erase(channel); }
     bool isPlaying(int channel) const override { return _log->playing.count(channel) != 0; }
 
-private:
+  private:
     std::shared_ptr<MixerLog> _log;
 };
 

@@ -74,8 +74,8 @@ std::string ReplayHarness::sceneObjects(const Room& room) {
             out << "  " << o->index() << " " << o->name() << (o->enabled() ? " shown" : " hidden")
                 << (o->visible() ? " visible" : " invisible");
             if (o->visible()) out << " alpha " << num(o->alpha());
-            out << " at " << num(o->x()) << "," << num(o->y()) << " rot " << num(o->rotation())
-                << " in " << (o->parent() ? o->parent()->name() : std::string("-")) << "\n";
+            out << " at " << num(o->x()) << "," << num(o->y()) << " rot " << num(o->rotation()) << " in "
+                << (o->parent() ? o->parent()->name() : std::string("-")) << "\n";
         }
     }
     return out.str();
@@ -86,17 +86,20 @@ std::string ReplayHarness::digest(const Room& room) {
     out << sceneObjects(room);
     if (auto inventory = room.inventory()) {
         out << "inventory";
-        for (const auto& item : inventory->items()) out << " " << item->name();
+        for (const auto& item : inventory->items())
+            out << " " << item->name();
         out << " selected " << (inventory->selectedItem() ? inventory->selectedItem()->name() : "-") << "\n";
     }
     if (auto stack = room.sceneStack()) {
         out << "scenes";
-        for (const auto& name : stack->sceneNames()) out << " " << name;
+        for (const auto& name : stack->sceneNames())
+            out << " " << name;
         out << "\n";
     }
     out << "back " << (room.backButton().visible() ? "shown" : "hidden") << "\n";
     out << "replay";
-    for (auto b : room.replay()) out << " " << int(b);
+    for (auto b : room.replay())
+        out << " " << int(b);
     out << "\n";
     return out.str();
 }
@@ -115,7 +118,8 @@ ReplayHarness::RoundTrip ReplayHarness::roundTrip(const std::function<RoomPtr()>
     });
 }
 
-ReplayHarness::RoundTrip ReplayHarness::replayInto(const RoomPtr& live, const std::function<RoomPtr()>& makeRoom) {
+ReplayHarness::RoundTrip ReplayHarness::replayInto(const RoomPtr& live,
+                                                   const std::function<RoomPtr()>& makeRoom) {
     RoundTrip result{live, nullptr, digest(*live), {}};
     if (live->parent()) live->parent()->removeChild(live.get());
     result.replayed = makeRoom();

@@ -13,8 +13,9 @@ namespace velmora::test {
 // A step is "Document.object" (a synthetic tap on that object, items included), "#back" (the back
 // button) or "#actor" (a tap on the actor's dialog).
 class ReplayHarness {
-public:
-    explicit ReplayHarness(TestPlatform& platform, double settleMs = 6000) : _platform(platform), _settleMs(settleMs) {}
+  public:
+    explicit ReplayHarness(TestPlatform& platform, double settleMs = 6000)
+        : _platform(platform), _settleMs(settleMs) {}
 
     // False (with a test failure) when a step names nothing in the room.
     bool play(Room& room, const std::vector<std::string>& steps);
@@ -52,7 +53,7 @@ public:
     // into a fresh room on the stage. Disposes neither.
     RoundTrip replayInto(const RoomPtr& live, const std::function<RoomPtr()>& makeRoom);
 
-private:
+  private:
     TestPlatform& _platform;
     double _settleMs;
 };

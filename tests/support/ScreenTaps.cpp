@@ -14,7 +14,8 @@ bool within(const rt::DisplayObject* object, const rt::DisplayObject* ancestor) 
     return false;
 }
 // The middle of what the player sees of a target, or why it has none.
-std::optional<rt::Point> centreOf(const rt::DisplayObject& target, const std::string& what, std::string& why) {
+std::optional<rt::Point> centreOf(const rt::DisplayObject& target, const std::string& what,
+                                  std::string& why) {
     const rt::Rect b = target.getBounds(nullptr);
     if (!(b.width > 0 && b.height > 0)) {
         why = what + " has no extent on the screen";
@@ -22,7 +23,9 @@ std::optional<rt::Point> centreOf(const rt::DisplayObject& target, const std::st
     }
     return rt::Point{b.x + b.width / 2, b.y + b.height / 2};
 }
-std::string at(rt::Point p) { return "(" + std::to_string(int(std::lround(p.x))) + ", " + std::to_string(int(std::lround(p.y))) + ")"; }
+std::string at(rt::Point p) {
+    return "(" + std::to_string(int(std::lround(p.x))) + ", " + std::to_string(int(std::lround(p.y))) + ")";
+}
 } // namespace
 
 rt::DisplayObject* ScreenTaps::targetOf(Room& room, const std::string& step) {
@@ -50,7 +53,8 @@ std::optional<rt::Point> ScreenTaps::pointOf(Room& room, const std::string& step
 std::string ScreenTaps::pathOf(const rt::DisplayObject* object) {
     if (!object) return "nothing";
     std::string path;
-    for (; object && object->parent(); object = object->parent()) path = "." + object->name() + path;
+    for (; object && object->parent(); object = object->parent())
+        path = "." + object->name() + path;
     return path.empty() ? "the stage" : path;
 }
 
@@ -71,7 +75,8 @@ std::string ScreenTaps::tap(Room& room, const std::string& step) {
         return "the tap at " + at(*point) + " lands on " + cover + ", not on " + step;
     const auto before = room.replay().size();
     _platform.click(point->x, point->y);
-    if (room.replay().size() == before) return "the tap at " + at(*point) + " on " + step + " records nothing";
+    if (room.replay().size() == before)
+        return "the tap at " + at(*point) + " on " + step + " records nothing";
     return "";
 }
 
@@ -83,7 +88,8 @@ std::string ScreenTaps::tapOn(const rt::DisplayObject* object, const std::string
     if (!centre) return why;
     const rt::Point point = *centre;
     rt::DisplayObject* hit = rt::hitTest(&rt::App::instance().stage(), point);
-    if (!within(hit, object)) return "the tap at " + at(point) + " lands on " + pathOf(hit) + ", not on " + what;
+    if (!within(hit, object))
+        return "the tap at " + at(point) + " lands on " + pathOf(hit) + ", not on " + what;
     _platform.click(point.x, point.y);
     return "";
 }

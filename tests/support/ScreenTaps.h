@@ -11,7 +11,7 @@ namespace velmora::test {
 // A player's taps on the screen: a step ("Document.object", "#back", "#actor") becomes a press and
 // release at the centre of what the player sees of it, through the stage's hit test.
 class ScreenTaps {
-public:
+  public:
     explicit ScreenTaps(TestPlatform& platform) : _platform(platform) {}
 
     // The object a step's tap must reach: its hit area or itself; the back button; the dialog box.
@@ -29,7 +29,7 @@ public:
     // the tap reached it, else what took it. Nothing is tapped then.
     std::string tapOn(const rt::DisplayObject* object, const std::string& what);
 
-private:
+  private:
     TestPlatform& _platform;
 };
 

@@ -14,7 +14,7 @@ namespace velmora::test {
 
 // A scene document whose objects a test declares by name.
 class ScriptDocument : public TestDocument {
-public:
+  public:
     using TestDocument::TestDocument;
     InteractiveSpritePtr add(const std::string& objectName, double x = 0, double y = 0, double w = 40,
                              double h = 40, bool visible = true, bool correct = false) {
@@ -24,7 +24,7 @@ public:
     }
     const InteractiveSpritePtr& operator[](const std::string& objectName) { return _byName.at(objectName); }
 
-private:
+  private:
     std::map<std::string, InteractiveSpritePtr> _byName;
 };
 
@@ -32,7 +32,7 @@ private:
 // "ScriptSide" (2). The script declares and binds the objects before the room starts, so every room
 // built from one script is the same room, the live one and its replayed twin alike.
 class ScriptedRoom : public Room {
-public:
+  public:
     using Script = std::function<void(ScriptedRoom&)>;
 
     explicit ScriptedRoom(int seed = 3, bool actor = true) : Room(nullptr, seed, actor) {
@@ -57,8 +57,8 @@ public:
                                           std::vector<bool> correct = {}) {
         std::vector<InteractiveSpritePtr> out;
         for (int i = 0; i < count; ++i)
-            out.push_back(main->add(prefix + std::to_string(i + 1), 10 + 60 * i, 10 + 40 * (_rows % 12), 50, 30,
-                                    visible, i < int(correct.size()) && correct[i]));
+            out.push_back(main->add(prefix + std::to_string(i + 1), 10 + 60 * i, 10 + 40 * (_rows % 12), 50,
+                                    30, visible, i < int(correct.size()) && correct[i]));
         ++_rows;
         return out;
     }
@@ -89,7 +89,7 @@ public:
     std::vector<std::string> messages; // every gameplay message since it was built
     int completions = 0;
 
-private:
+  private:
     int _rows = 0;
 };
 
@@ -103,6 +103,8 @@ inline std::vector<std::uint8_t> withoutHeader(const Room& room) {
     return {room.replay().begin() + 2, room.replay().end()};
 }
 
-inline ScriptedRoom& asScripted(const RoomPtr& room) { return static_cast<ScriptedRoom&>(*room); }
+inline ScriptedRoom& asScripted(const RoomPtr& room) {
+    return static_cast<ScriptedRoom&>(*room);
+}
 
 } // namespace velmora::test

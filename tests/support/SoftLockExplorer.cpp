@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <exception>
 #include <cstring>
+#include <exception>
 #include <limits>
 #include <set>
 #include <sstream>
@@ -44,18 +44,22 @@ bool tappable(const InteractiveSprite& object, const rt::DisplayObject& view) {
     return true;
 }
 
-std::string stepOf(const InteractiveSprite& object) { return object.documentName() + "." + object.name(); }
+std::string stepOf(const InteractiveSprite& object) {
+    return object.documentName() + "." + object.name();
+}
 
 void collectContainers(const rt::DisplayObject& object, std::vector<std::string>& names) {
     if (!object.isContainer()) return;
     names.push_back(object.name());
-    for (const auto& child : static_cast<const rt::Sprite&>(object).children()) collectContainers(*child, names);
+    for (const auto& child : static_cast<const rt::Sprite&>(object).children())
+        collectContainers(*child, names);
 }
 
 void collectMarkers(const rt::DisplayObject& object, std::vector<const HintMarker*>& out) {
     if (auto* marker = dynamic_cast<const HintMarker*>(&object)) out.push_back(marker);
     if (!object.isContainer()) return;
-    for (const auto& child : static_cast<const rt::Sprite&>(object).children()) collectMarkers(*child, out);
+    for (const auto& child : static_cast<const rt::Sprite&>(object).children())
+        collectMarkers(*child, out);
 }
 
 std::string describeMarker(const HintMarker& marker) {
@@ -69,7 +73,8 @@ std::string firstDifference(const std::string& a, const std::string& b) {
     auto lines = [](const std::string& text) {
         std::vector<std::string> out;
         std::istringstream in(text);
-        for (std::string line; std::getline(in, line);) out.push_back(line);
+        for (std::string line; std::getline(in, line);)
+            out.push_back(line);
         return out;
     };
     const auto x = lines(a), y = lines(b);
@@ -86,11 +91,17 @@ namespace {
 
 constexpr std::uint16_t HELD = 0xFFFF;  // in the item column, or shown in its zoom
 constexpr std::uint16_t NAMED = 0xFFFE; // a parent met after the first build: its name follows
-constexpr char TAIL = '\x01';         // the readable rest of a key follows
+constexpr char TAIL = '\x01';           // the readable rest of a key follows
 
-void put(std::string& out, std::int32_t v) { out.append(reinterpret_cast<const char*>(&v), sizeof v); }
-void put16(std::string& out, std::uint16_t v) { out.append(reinterpret_cast<const char*>(&v), sizeof v); }
-std::int32_t milli(double v) { return std::abs(v) < 5e-4 ? 0 : std::int32_t(std::lround(v * 1000)); }
+void put(std::string& out, std::int32_t v) {
+    out.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+void put16(std::string& out, std::uint16_t v) {
+    out.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+std::int32_t milli(double v) {
+    return std::abs(v) < 5e-4 ? 0 : std::int32_t(std::lround(v * 1000));
+}
 
 template <class T> bool take(const std::string& in, std::size_t& at, T& v) {
     if (at + sizeof v > in.size()) return false;
@@ -106,7 +117,8 @@ std::string fixed3(std::int32_t m) {
 }
 
 // The packed record of each object, in key order, and the readable rest.
-bool splitKey(const std::string& key, std::size_t objects, std::vector<std::string_view>& out, std::string_view& tail) {
+bool splitKey(const std::string& key, std::size_t objects, std::vector<std::string_view>& out,
+              std::string_view& tail) {
     std::size_t at = 0;
     for (std::size_t k = 0; k < objects; ++k) {
         const std::size_t begin = at;
@@ -165,10 +177,12 @@ struct SoftLockExplorer::RoomFacts {
             canon.emplace(Footprint::of(o), Footprint::of(o));
             for (std::size_t k = 0; k < group.size(); ++k)
                 for (const auto& f : const_cast<InteractiveSprite*>(group[k])->followersInternal())
-                    if (f && canon.emplace(Footprint::of(f), Footprint::of(o)).second) group.push_back(f.get());
+                    if (f && canon.emplace(Footprint::of(f), Footprint::of(o)).second)
+                        group.push_back(f.get());
         }
         for (const auto& binding : room.bindingFootprints())
-            for (const void* item : binding.footprint.items) items.insert(id(item));
+            for (const void* item : binding.footprint.items)
+                items.insert(id(item));
     }
     const void* id(const void* object) const {
         const auto found = canon.find(object);
@@ -176,25 +190,29 @@ struct SoftLockExplorer::RoomFacts {
     }
     std::unordered_set<const void*> ids(const std::vector<const void*>& list) const {
         std::unordered_set<const void*> out;
-        for (const void* o : list) out.insert(id(o));
+        for (const void* o : list)
+            out.insert(id(o));
         return out;
     }
 };
 
 bool SoftLockExplorer::mayGoAlone(const Found& move) {
-    return !move.candidate.solve && !move.candidate.step.empty() && move.candidate.step[0] != '#' && move.hidesItself;
+    return !move.candidate.solve && !move.candidate.step.empty() && move.candidate.step[0] != '#' &&
+           move.hidesItself;
 }
 
 const SoftLockExplorer::RoomFacts& SoftLockExplorer::facts() {
     // Bindings made after the build would change them.
-    if (!_facts || _facts->bindings != _room->bindingFootprints().size()) _facts = std::make_shared<const RoomFacts>(*_room);
+    if (!_facts || _facts->bindings != _room->bindingFootprints().size())
+        _facts = std::make_shared<const RoomFacts>(*_room);
     return *_facts;
 }
 
 std::vector<const InteractiveSprite*> SoftLockExplorer::heldItems(const Room& room) const {
     std::vector<const InteractiveSprite*> out;
     if (const auto& inventory = room.inventory())
-        for (const auto& item : inventory->items()) out.push_back(item.get());
+        for (const auto& item : inventory->items())
+            out.push_back(item.get());
     if (const auto& stack = room.sceneStack())
         for (const auto& name : stack->sceneNames())
             if (auto zoom = _zoomItems.find(name); zoom != _zoomItems.end())
@@ -207,7 +225,8 @@ std::vector<const InteractiveSprite*> SoftLockExplorer::heldItems(const Room& ro
 std::string SoftLockExplorer::stateKey(Room& room) {
     const std::vector<const InteractiveSprite*> heldObjects = heldItems(room);
     std::set<std::string> held;
-    for (const auto* item : heldObjects) held.insert(item->name());
+    for (const auto* item : heldObjects)
+        held.insert(item->name());
 
     std::string out;
     for (const auto& scene : room.scenes()) {
@@ -234,21 +253,26 @@ std::string SoftLockExplorer::stateKey(Room& room) {
     }
     out += TAIL;
     out += "inventory";
-    for (const auto& name : held) out.append(" ").append(name);
+    for (const auto& name : held)
+        out.append(" ").append(name);
     out += "\nflags";
-    for (const auto& flag : room.stateBooleans()) out += flag->enabled() ? " 1" : " 0";
+    for (const auto& flag : room.stateBooleans())
+        out += flag->enabled() ? " 1" : " 0";
     out += room.backButtonEnabled() ? "\nback enabled\n" : "\nback disabled\n";
     // Puzzles make their markers when they are bound, so one search per build finds them all.
     if (!_markersFound) {
         _markers.clear();
-        for (const auto& scene : room.scenes()) collectMarkers(scene->view(), _markers);
+        for (const auto& scene : room.scenes())
+            collectMarkers(scene->view(), _markers);
         _markersFound = true;
     }
     std::vector<std::string> markers;
     markers.reserve(_markers.size());
-    for (const auto* marker : _markers) markers.push_back(describeMarker(*marker));
+    for (const auto* marker : _markers)
+        markers.push_back(describeMarker(*marker));
     std::sort(markers.begin(), markers.end());
-    for (const auto& m : markers) out.append(m).push_back('\n');
+    for (const auto& m : markers)
+        out.append(m).push_back('\n');
     if (const auto& actor = room.actor())
         out.append("actor ")
             .append(actor->visible() ? "shown" : "hidden")
@@ -285,10 +309,12 @@ std::string SoftLockExplorer::describe(const std::string& key, Room& room) const
             std::int32_t alpha = 0, x = 0, y = 0, rotation = 0;
             if (!take(key, at, bits)) return out + "(the key ends early)\n";
             if ((bits & 2) && !take(key, at, alpha)) return out + "(the key ends early)\n";
-            if (!take(key, at, x) || !take(key, at, y) || !take(key, at, rotation)) return out + "(the key ends early)\n";
+            if (!take(key, at, x) || !take(key, at, y) || !take(key, at, rotation))
+                return out + "(the key ends early)\n";
             out += (bits & 1) ? " shown" : " hidden";
             out += (bits & 2) ? " visible alpha " + fixed3(alpha) : " invisible";
-            out += " at " + fixed3(x) + "," + fixed3(y) + " rot " + fixed3(rotation) + " in " + parentName + "\n";
+            out += " at " + fixed3(x) + "," + fixed3(y) + " rot " + fixed3(rotation) + " in " + parentName +
+                   "\n";
         }
     }
     if (at < key.size() && key[at] == TAIL) out += key.substr(at + 1);
@@ -309,7 +335,8 @@ void SoftLockExplorer::noteZoom(const Candidate& candidate, int stackBefore, boo
     if (auto top = stack->topScene()) _zoomItems.emplace(top->name(), candidate.step);
 }
 
-std::string SoftLockExplorer::undeclaredChange(const std::string& before, const std::string& after, const std::string& step) {
+std::string SoftLockExplorer::undeclaredChange(const std::string& before, const std::string& after,
+                                               const std::string& step) {
     const auto tapped = ReplayHarness::find(*_room, step);
     if (!tapped) return "";
     const RoomFacts& facts = this->facts();
@@ -319,14 +346,17 @@ std::string SoftLockExplorer::undeclaredChange(const std::string& before, const 
         if (binding.trigger != tapped.get()) continue;
         if (binding.footprint.everything) return ""; // says nothing to check against
         any = true;
-        for (const void* o : binding.footprint.writes) writes.insert(facts.id(o));
+        for (const void* o : binding.footprint.writes)
+            writes.insert(facts.id(o));
     }
     if (!any) return "";
     std::vector<std::string_view> a, b;
     std::string_view tailA, tailB;
     if (!splitKey(before, facts.objects.size(), a, tailA) || !splitKey(after, facts.objects.size(), b, tailB))
         return "";
-    auto undeclared = [&](const std::string& what) { return "the tap " + step + " changed " + what + ", which no binding of it declares"; };
+    auto undeclared = [&](const std::string& what) {
+        return "the tap " + step + " changed " + what + ", which no binding of it declares";
+    };
     for (std::size_t k = 0; k < a.size(); ++k)
         if (a[k] != b[k] && !writes.count(facts.id(Footprint::of(facts.objects[k]))))
             return undeclared(stepOf(*facts.objects[k]));
@@ -340,11 +370,15 @@ std::string SoftLockExplorer::undeclaredChange(const std::string& before, const 
     const auto& flags = _room->stateBooleans();
     const std::string fa = line(la, "flags"), fb = line(lb, "flags");
     for (std::size_t k = 0; k < flags.size() && fa != fb; ++k)
-        if (fa.size() > 6 + 2 * k && fb.size() > 6 + 2 * k && fa[6 + 2 * k] != fb[6 + 2 * k] && !writes.count(Footprint::of(flags[k])))
+        if (fa.size() > 6 + 2 * k && fb.size() > 6 + 2 * k && fa[6 + 2 * k] != fb[6 + 2 * k] &&
+            !writes.count(Footprint::of(flags[k])))
             return undeclared("flag " + std::to_string(k));
-    if (line(la, "back") != line(lb, "back") && !writes.count(Footprint::backButton())) return undeclared("the back button");
-    if (line(la, "marker") != line(lb, "marker") && !writes.count(Footprint::markers())) return undeclared("a marker");
-    if (line(la, "actor") != line(lb, "actor") && !writes.count(Footprint::actor())) return undeclared("the actor");
+    if (line(la, "back") != line(lb, "back") && !writes.count(Footprint::backButton()))
+        return undeclared("the back button");
+    if (line(la, "marker") != line(lb, "marker") && !writes.count(Footprint::markers()))
+        return undeclared("a marker");
+    if (line(la, "actor") != line(lb, "actor") && !writes.count(Footprint::actor()))
+        return undeclared("the actor");
     return "";
 }
 
@@ -357,10 +391,13 @@ int SoftLockExplorer::independentMove(int stateIndex, const std::vector<Position
     const auto& bindings = room.bindingFootprints();
     std::unordered_set<const void*> held;
     std::unordered_map<const void*, const InteractiveSprite*> byId;
-    for (const auto* o : facts.objects) byId.emplace(facts.id(Footprint::of(o)), o);
-    for (const auto* item : heldItems(room)) held.insert(facts.id(Footprint::of(item)));
+    for (const auto* o : facts.objects)
+        byId.emplace(facts.id(Footprint::of(o)), o);
+    for (const auto* item : heldItems(room))
+        held.insert(facts.id(Footprint::of(item)));
     std::set<std::string> shown; // every document a view of the state shows
-    for (const auto& position : positions) shown.insert(position.stack.begin(), position.stack.end());
+    for (const auto& position : positions)
+        shown.insert(position.stack.begin(), position.stack.end());
     struct Facts {
         std::unordered_set<const void*> reads, writes, needs;
         const void* trigger;
@@ -368,15 +405,17 @@ int SoftLockExplorer::independentMove(int stateIndex, const std::vector<Position
     };
     std::vector<Facts> all;
     for (const auto& b : bindings) {
-        all.push_back({facts.ids(b.footprint.reads), facts.ids(b.footprint.writes), facts.ids(b.footprint.needs),
-                       facts.id(b.trigger ? Footprint::of(b.trigger) : nullptr), &b});
+        all.push_back({facts.ids(b.footprint.reads), facts.ids(b.footprint.writes),
+                       facts.ids(b.footprint.needs), facts.id(b.trigger ? Footprint::of(b.trigger) : nullptr),
+                       &b});
         all.back().reads.insert(all.back().trigger);
     }
     auto isItem = [&](const void* o) { return facts.items.count(o) || held.count(o); };
     // Backing out changes nothing: no way into a view does anything on its way in or out.
     bool backable = room.backButtonEnabled();
     for (const auto& b : all)
-        if (!b.binding->footprint.opens.empty() && (!b.writes.empty() || b.binding->footprint.everything)) backable = false;
+        if (!b.binding->footprint.opens.empty() && (!b.writes.empty() || b.binding->footprint.everything))
+            backable = false;
     auto shownNow = [&](const void* o) {
         if (isItem(o)) return held.count(o) > 0;
         const auto sprite = byId.find(o);
@@ -396,10 +435,12 @@ int SoftLockExplorer::independentMove(int stateIndex, const std::vector<Position
 
         // Every change its object's bindings make is this move: with this item in the hand or none.
         std::set<int> ids;
-        std::unordered_set<const void*> reads{facts.id(Footprint::of(tapped)), Footprint::backButton()}, writes;
+        std::unordered_set<const void*> reads{facts.id(Footprint::of(tapped)), Footprint::backButton()},
+            writes;
         bool usable = true;
         for (const auto& b : all) {
-            if (b.binding->trigger != tapped.get() || (b.writes.empty() && !b.binding->footprint.everything)) continue;
+            if (b.binding->trigger != tapped.get() || (b.writes.empty() && !b.binding->footprint.everything))
+                continue;
             const bool oneWay = hand ? b.needs.count(handId) > 0 : !b.binding->footprint.readsHand;
             usable = usable && !b.binding->footprint.everything && oneWay;
             ids.insert(b.binding->id);
@@ -408,9 +449,11 @@ int SoftLockExplorer::independentMove(int stateIndex, const std::vector<Position
         }
         if (handId) reads.insert(handId);
         for (const rt::DisplayObject* up = tapped->parent(); up; up = up->parent())
-            if (auto* within = dynamic_cast<const InteractiveSprite*>(up)) reads.insert(facts.id(Footprint::of(within)));
+            if (auto* within = dynamic_cast<const InteractiveSprite*>(up))
+                reads.insert(facts.id(Footprint::of(within)));
         for (const auto& b : all)
-            if (ids.count(b.binding->id) && b.binding->trigger != tapped.get() && !b.binding->combination) usable = false;
+            if (ids.count(b.binding->id) && b.binding->trigger != tapped.get() && !b.binding->combination)
+                usable = false;
         if (!usable || ids.empty() || writes.count(Footprint::backButton())) continue;
 
         // Its view and the state's first view can be reached again from the first document, each step open
@@ -423,9 +466,12 @@ int SoftLockExplorer::independentMove(int stateIndex, const std::vector<Position
                     if (f.everything || ids.count(b.binding->id) ||
                         std::find(f.opens.begin(), f.opens.end(), stack[k]) == f.opens.end())
                         continue;
-                    const bool open = isItem(b.trigger) ? held.count(b.trigger) > 0
-                                                        : shownNow(b.trigger) && b.binding->trigger->documentName() == stack[k - 1];
-                    if (!open || !std::all_of(b.needs.begin(), b.needs.end(), [&](const void* n) { return held.count(n) > 0; }))
+                    const bool open =
+                        isItem(b.trigger)
+                            ? held.count(b.trigger) > 0
+                            : shownNow(b.trigger) && b.binding->trigger->documentName() == stack[k - 1];
+                    if (!open || !std::all_of(b.needs.begin(), b.needs.end(),
+                                              [&](const void* n) { return held.count(n) > 0; }))
                         continue;
                     way = &b;
                     break;
@@ -435,7 +481,8 @@ int SoftLockExplorer::independentMove(int stateIndex, const std::vector<Position
             }
             return true;
         };
-        usable = backable && reachable(positions[std::size_t(move.position)].stack) && reachable(positions[0].stack);
+        usable = backable && reachable(positions[std::size_t(move.position)].stack) &&
+                 reachable(positions[0].stack);
         if (!usable) continue;
 
         // What could still fire without it: from what is shown and held now, and what firing shows and gives.
@@ -449,8 +496,9 @@ int SoftLockExplorer::independentMove(int stateIndex, const std::vector<Position
                 const auto& b = all[k];
                 if (live[k] || ids.count(b.binding->id)) continue;
                 auto possible = [&](const void* o) { return shownNow(o) || given.count(o); };
-                const bool inView = isItem(b.trigger) ||
-                                    documents.count(b.binding->trigger ? b.binding->trigger->documentName() : std::string());
+                const bool inView =
+                    isItem(b.trigger) ||
+                    documents.count(b.binding->trigger ? b.binding->trigger->documentName() : std::string());
                 if (!b.trigger || !possible(b.trigger) || !inView ||
                     !std::all_of(b.needs.begin(), b.needs.end(), possible))
                     continue;
@@ -472,7 +520,8 @@ int SoftLockExplorer::independentMove(int stateIndex, const std::vector<Position
 std::string SoftLockExplorer::positionKey(const Room& room) {
     std::string out = "scenes";
     if (const auto& stack = room.sceneStack())
-        for (const auto& name : stack->sceneNames()) out += " " + name;
+        for (const auto& name : stack->sceneNames())
+            out += " " + name;
     const auto& inventory = room.inventory();
     out += "\nselected ";
     out += inventory && inventory->selectedItem() ? inventory->selectedItem()->name() : "-";
@@ -507,14 +556,17 @@ std::string SoftLockExplorer::pathTo(int stateIndex, const std::vector<std::stri
     std::vector<std::string> moves;
     auto join = [](const std::vector<std::string>& steps) {
         std::string line;
-        for (const auto& s : steps) line += (line.empty() ? "" : ", ") + s;
+        for (const auto& s : steps)
+            line += (line.empty() ? "" : ", ") + s;
         return line;
     };
     if (!extra.empty()) moves.push_back(join(extra));
-    for (int i = stateIndex; i > 0; i = _states[i].parent) moves.push_back(join(_states[i].steps));
+    for (int i = stateIndex; i > 0; i = _states[i].parent)
+        moves.push_back(join(_states[i].steps));
     std::reverse(moves.begin(), moves.end());
     std::string out;
-    for (std::size_t k = 0; k < moves.size(); ++k) out += "  " + std::to_string(k + 1) + ". " + moves[k] + "\n";
+    for (std::size_t k = 0; k < moves.size(); ++k)
+        out += "  " + std::to_string(k + 1) + ". " + moves[k] + "\n";
     return out.empty() ? "  (the room as it starts)\n" : out;
 }
 
@@ -552,11 +604,13 @@ bool SoftLockExplorer::moveTo(std::vector<Position>& positions, std::size_t inde
                 }
         if (back[index] != -2) {
             std::vector<std::pair<int, int>> path; // (from, to)
-            for (int k = int(index); back[k] != -1; k = back[k]) path.emplace_back(back[k], k);
+            for (int k = int(index); back[k] != -1; k = back[k])
+                path.emplace_back(back[k], k);
             bool walked = true;
             for (auto step = path.rbegin(); walked && step != path.rend(); ++step) {
                 const auto& edges = _walks[step->first];
-                const auto edge = std::find_if(edges.begin(), edges.end(), [&](const auto& e) { return e.first == step->second; });
+                const auto edge = std::find_if(edges.begin(), edges.end(),
+                                               [&](const auto& e) { return e.first == step->second; });
                 walked = apply(edge->second) && !_finished;
                 _at = walked ? stateKey(*_room) + positionKey(*_room) : "";
                 walked = walked && _at == positions[step->second].full;
@@ -576,11 +630,12 @@ bool SoftLockExplorer::moveTo(std::vector<Position>& positions, std::size_t inde
             return true;
         }
     }
-    return fail("replaying the taps that led to " + where + " does not give the state they gave when played: " +
-                difference(position.full, _at));
+    return fail("replaying the taps that led to " + where +
+                " does not give the state they gave when played: " + difference(position.full, _at));
 }
 
-void SoftLockExplorer::undo(const Candidate& candidate, int stackBefore, const InteractiveSpritePtr& heldBefore) {
+void SoftLockExplorer::undo(const Candidate& candidate, int stackBefore,
+                            const InteractiveSpritePtr& heldBefore) {
     const auto& inventory = _room->inventory();
     const auto& stack = _room->sceneStack();
     if (!inventory || !stack) return;
@@ -601,12 +656,14 @@ std::vector<SoftLockExplorer::Candidate> SoftLockExplorer::candidates() {
     std::vector<Candidate> out;
     if (auto top = _room->sceneStack() ? _room->sceneStack()->topScene() : nullptr) {
         for (const auto& object : top->allObjects()) {
-            if (!object || !object->hasEventListener(rt::events::MOUSE_UP) || !tappable(*object, top->view())) continue;
+            if (!object || !object->hasEventListener(rt::events::MOUSE_UP) || !tappable(*object, top->view()))
+                continue;
             out.push_back({stepOf(*object), object->hasEventListener(rt::events::RIGHT_CLICK)});
         }
     }
     if (const auto& inventory = _room->inventory())
-        for (const auto& item : inventory->items()) out.push_back({stepOf(*item), false});
+        for (const auto& item : inventory->items())
+            out.push_back({stepOf(*item), false});
     if (_room->backButton().visible()) out.push_back({"#back", false});
     if (const auto& actor = _room->actor(); actor && actor->visible() && actor->waitingLines() > 0)
         out.push_back({"#actor", false});
@@ -651,9 +708,12 @@ std::string SoftLockExplorer::checkInventory() {
             const rt::DisplayObject* cell = item->hitArea() ? item->hitArea() : item.get();
             const rt::Rect b = cell->getBounds(nullptr);
             const rt::Point centre{b.x + b.width / 2, b.y + b.height / 2};
-            const std::string where = "at " + std::to_string(w) + " x " + std::to_string(h) + " the cell of " + stepOf(*item);
-            if (!(b.width > 0 && b.height > 0)) problem = where + " has no extent";
-            else if (centre.x < 0 || centre.y < 0 || centre.x >= w || centre.y >= h) problem = where + " lies off the screen";
+            const std::string where =
+                "at " + std::to_string(w) + " x " + std::to_string(h) + " the cell of " + stepOf(*item);
+            if (!(b.width > 0 && b.height > 0))
+                problem = where + " has no extent";
+            else if (centre.x < 0 || centre.y < 0 || centre.x >= w || centre.y >= h)
+                problem = where + " lies off the screen";
             else if (const auto* hit = rt::hitTest(&_platform.stage(), centre); !within(hit, item.get()))
                 problem = where + " is covered there by " + ScreenTaps::pathOf(hit);
             if (!problem.empty()) break;
@@ -685,7 +745,9 @@ bool SoftLockExplorer::explore(int stateIndex) {
         return fail("an item can't be tapped: " + problem + ", after these moves:\n" + pathTo(stateIndex));
     _at = stateKey(*_room) + positionKey(*_room);
     positions[0].full = _at;
-    auto shownDocuments = [&] { return _room->sceneStack() ? _room->sceneStack()->sceneNames() : std::vector<std::string>{}; };
+    auto shownDocuments = [&] {
+        return _room->sceneStack() ? _room->sceneStack()->sceneNames() : std::vector<std::string>{};
+    };
     positions[0].stack = shownDocuments();
     _seen = {{_at, 0}};
     _walks.assign(1, {});
@@ -700,7 +762,8 @@ bool SoftLockExplorer::explore(int stateIndex) {
             if (!moveTo(positions, p, "a view of state " + std::to_string(stateIndex))) return false;
             const auto before = _room->replay().size();
             const int stackBefore = _room->sceneStack() ? _room->sceneStack()->sceneRecordCount() : 0;
-            const InteractiveSpritePtr heldBefore = _room->inventory() ? _room->inventory()->selectedItem() : nullptr;
+            const InteractiveSpritePtr heldBefore =
+                _room->inventory() ? _room->inventory()->selectedItem() : nullptr;
             auto extended = [&] {
                 auto replay = positions[p].replay;
                 replay.insert(replay.end(), _room->replay().begin() + long(before), _room->replay().end());
@@ -708,11 +771,13 @@ bool SoftLockExplorer::explore(int stateIndex) {
             };
             bool inColumn = false;
             if (const auto& inventory = _room->inventory())
-                for (const auto& item : inventory->items()) inColumn = inColumn || stepOf(*item) == candidate.step;
+                for (const auto& item : inventory->items())
+                    inColumn = inColumn || stepOf(*item) == candidate.step;
             if (!apply(candidate)) return fail("the tap " + candidate.step + " could not be made");
             if (!_finished) noteZoom(candidate, stackBefore, inColumn);
             std::vector<std::string> steps = positions[p].steps;
-            steps.push_back(candidate.solve ? candidate.step + " (solved by its debug solver)" : candidate.step);
+            steps.push_back(candidate.solve ? candidate.step + " (solved by its debug solver)"
+                                            : candidate.step);
             if (_finished) {
                 _states[stateIndex].exitsFrom.push_back(int(p));
                 continue;
@@ -734,7 +799,8 @@ bool SoftLockExplorer::explore(int stateIndex) {
             if (newKey == key) {
                 auto [view, fresh] = _seen.emplace(_at, int(positions.size()));
                 if (fresh) {
-                    positions.push_back({extended(), _room->replay(), int(p), candidate, steps, _at, shownDocuments()});
+                    positions.push_back(
+                        {extended(), _room->replay(), int(p), candidate, steps, _at, shownDocuments()});
                     _walks.emplace_back();
                 }
                 _states[stateIndex].walks.emplace_back(int(p), view->second);
@@ -745,8 +811,14 @@ bool SoftLockExplorer::explore(int stateIndex) {
             ++_result.moves;
             if (std::string undeclared = undeclaredChange(key, newKey, candidate.step); !undeclared.empty())
                 return fail(undeclared + ", after these moves:\n" + pathTo(stateIndex, steps));
-            Found move{int(p), candidate, newKey, extended(), _room->replay(), steps,
-                       heldBefore ? stepOf(*heldBefore) : "", false};
+            Found move{int(p),
+                       candidate,
+                       newKey,
+                       extended(),
+                       _room->replay(),
+                       steps,
+                       heldBefore ? stepOf(*heldBefore) : "",
+                       false};
             if (auto tapped = ReplayHarness::find(*_room, candidate.step)) {
                 const auto held = heldItems(*_room);
                 move.hidesItself = inColumn ? std::find(held.begin(), held.end(), tapped.get()) == held.end()
@@ -788,7 +860,8 @@ bool SoftLockExplorer::explore(int stateIndex) {
     state.views = int(positions.size());
     for (const auto& position : positions) {
         std::string line;
-        for (const auto& step : position.steps) line += (line.empty() ? "" : ", ") + step;
+        for (const auto& step : position.steps)
+            line += (line.empty() ? "" : ", ") + step;
         state.viewSteps.push_back(line);
     }
     return true;
@@ -806,11 +879,13 @@ struct Writer {
     void bytes(const std::vector<std::uint8_t>& b) { text(std::string(b.begin(), b.end())); }
     void texts(const std::vector<std::string>& list) {
         number(std::int64_t(list.size()));
-        for (const auto& t : list) text(t);
+        for (const auto& t : list)
+            text(t);
     }
     void pairs(const std::vector<std::pair<int, int>>& list) {
         number(std::int64_t(list.size()));
-        for (auto [a, b] : list) number(a), number(b);
+        for (auto [a, b] : list)
+            number(a), number(b);
     }
 };
 
@@ -835,12 +910,14 @@ struct Reader {
     }
     std::vector<std::string> texts() {
         std::vector<std::string> list(std::size_t(std::max<std::int64_t>(0, number())));
-        for (auto& t : list) t = text();
+        for (auto& t : list)
+            t = text();
         return list;
     }
     std::vector<std::pair<int, int>> pairs() {
         std::vector<std::pair<int, int>> list(std::size_t(std::max<std::int64_t>(0, number())));
-        for (auto& [a, b] : list) a = int(number()), b = int(number());
+        for (auto& [a, b] : list)
+            a = int(number()), b = int(number());
         return list;
     }
 };
@@ -881,7 +958,8 @@ bool SoftLockExplorer::exploreInWorkers() {
                     record.number(state.views);
                     record.pairs(state.walks);
                     record.number(std::int64_t(state.exitsFrom.size()));
-                    for (int view : state.exitsFrom) record.number(view);
+                    for (int view : state.exitsFrom)
+                        record.number(view);
                     record.texts(state.viewSteps);
                     record.number(state.folded);
                     record.number(std::int64_t(state.next.size()));
@@ -907,9 +985,11 @@ bool SoftLockExplorer::exploreInWorkers() {
                 record.number(_result.hiddenStates - before.hiddenStates);
                 record.number(_result.folded - before.folded);
                 record.number(std::int64_t(_zoomItems.size()));
-                for (const auto& [scene, item] : _zoomItems) record.text(scene), record.text(item);
-                const bool written = std::fwrite(record.out.data(), 1, record.out.size(), files[w]) == record.out.size() &&
-                                     std::fflush(files[w]) == 0;
+                for (const auto& [scene, item] : _zoomItems)
+                    record.text(scene), record.text(item);
+                const bool written =
+                    std::fwrite(record.out.data(), 1, record.out.size(), files[w]) == record.out.size() &&
+                    std::fflush(files[w]) == 0;
                 _exit(written ? 0 : 3);
             }
             if (pids[w] < 0) return fail("a worker could not be started");
@@ -922,14 +1002,17 @@ bool SoftLockExplorer::exploreInWorkers() {
             allDone = allDone && WIFEXITED(status) && WEXITSTATUS(status) == 0;
             std::rewind(files[w]);
             char buffer[1 << 16];
-            for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, files[w])) > 0;) results[w].append(buffer, got);
+            for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, files[w])) > 0;)
+                results[w].append(buffer, got);
             std::fclose(files[w]);
         }
-        if (!allDone) return fail("a worker exploring states " + std::to_string(low) + " to " + std::to_string(high - 1) +
-                                  " stopped before writing its results");
+        if (!allDone)
+            return fail("a worker exploring states " + std::to_string(low) + " to " +
+                        std::to_string(high - 1) + " stopped before writing its results");
 
         std::vector<Reader> readers;
-        for (const auto& r : results) readers.push_back({r});
+        for (const auto& r : results)
+            readers.push_back({r});
         for (std::size_t i = low; i < high; ++i) {
             Reader& in = readers[(i - low) % n];
             if (std::size_t(in.number()) != i || !in.ok) return fail("a worker's results are damaged");
@@ -941,7 +1024,8 @@ bool SoftLockExplorer::exploreInWorkers() {
             state.views = int(in.number());
             state.walks = in.pairs();
             state.exitsFrom.resize(std::size_t(std::max<std::int64_t>(0, in.number())));
-            for (int& view : state.exitsFrom) view = int(in.number());
+            for (int& view : state.exitsFrom)
+                view = int(in.number());
             state.viewSteps = in.texts();
             state.folded = in.number() != 0;
             const auto nexts = std::max<std::int64_t>(0, in.number());
@@ -1013,9 +1097,11 @@ SoftLockExplorer::Result SoftLockExplorer::run() {
     // Parent names are numbered once, from the first build, so that every worker packs keys alike.
     std::vector<std::string> names{"-"};
     collectContainers(_platform.stage(), names);
-    for (const auto& scene : _room->scenes()) collectContainers(scene->view(), names);
+    for (const auto& scene : _room->scenes())
+        collectContainers(scene->view(), names);
     for (const auto& name : names)
-        if (_parentNames.size() < NAMED && _parentByName.emplace(name, std::uint16_t(_parentNames.size())).second)
+        if (_parentNames.size() < NAMED &&
+            _parentByName.emplace(name, std::uint16_t(_parentNames.size())).second)
             _parentNames.push_back(name);
     _parentIds.clear();
     State first;
@@ -1027,20 +1113,24 @@ SoftLockExplorer::Result SoftLockExplorer::run() {
     if (_limits.workers > 1) {
         ok = exploreInWorkers();
     } else {
-        for (std::size_t i = 0; ok && i < _states.size(); ++i) ok = explore(int(i));
+        for (std::size_t i = 0; ok && i < _states.size(); ++i)
+            ok = explore(int(i));
     }
 
     if (ok) {
         // Which views of which states can still get out: back from those with a move that leaves.
         std::vector<int> base(_states.size() + 1, 0);
-        for (std::size_t i = 0; i < _states.size(); ++i) base[i + 1] = base[i] + _states[i].views;
+        for (std::size_t i = 0; i < _states.size(); ++i)
+            base[i + 1] = base[i] + _states[i].views;
         std::vector<std::vector<int>> from(std::size_t(base.back()));
         std::vector<bool> out(from.size(), false);
         std::vector<int> queue;
         for (std::size_t i = 0; i < _states.size(); ++i) {
             const State& state = _states[i];
-            for (auto [a, b] : state.walks) from[base[i] + b].push_back(base[i] + a);
-            for (auto [view, n] : state.next) from[base[n]].push_back(base[i] + view);
+            for (auto [a, b] : state.walks)
+                from[base[i] + b].push_back(base[i] + a);
+            for (auto [view, n] : state.next)
+                from[base[n]].push_back(base[i] + view);
             for (int view : state.exitsFrom)
                 if (!out[base[i] + view]) {
                     out[base[i] + view] = true;
@@ -1061,11 +1151,13 @@ SoftLockExplorer::Result SoftLockExplorer::run() {
             const int view = node - base[s];
             int count = 0;
             for (std::size_t i = 0; i < _states.size(); ++i)
-                count += std::find(out.begin() + base[i], out.begin() + base[i + 1], false) != out.begin() + base[i + 1];
+                count += std::find(out.begin() + base[i], out.begin() + base[i + 1], false) !=
+                         out.begin() + base[i + 1];
             std::vector<std::string> extra;
             if (view > 0) extra.push_back(_states[s].viewSteps[view] + " (then no way leads back)");
             ok = fail(std::to_string(count) + " of " + std::to_string(_states.size()) +
-                      " states can no longer reach the exit; the nearest, after these moves:\n" + pathTo(s, extra));
+                      " states can no longer reach the exit; the nearest, after these moves:\n" +
+                      pathTo(s, extra));
         }
     }
 

@@ -26,17 +26,17 @@ namespace velmora::test {
 // state that can no longer reach the exit: any such state reached without it would stay stuck with it
 // done as well. Every tap's changes are checked against what its bindings declare.
 class SoftLockExplorer {
-public:
+  public:
     struct Limits {
         int states = 2000;
         double seconds = 240;
-        int workers = 1; // processes exploring side by side
+        int workers = 1;  // processes exploring side by side
         bool fold = true; // follow one independent move alone where the bindings allow it
     };
     struct Result {
         bool passed = false;
         int states = 0;
-        int moves = 0;      // moves that changed the state
+        int moves = 0; // moves that changed the state
         int rebuilds = 0;
         int hiddenStates = 0; // states whose clean replay missed something a tap changed unseen
         int folded = 0;       // states that followed one independent move alone
@@ -51,7 +51,8 @@ public:
 
     // Also checks, in every state, that every held item sits in a visible, tappable cell of the item
     // column at each of these screen sizes, laid out by the skin (given to rooms built without one).
-    void checkInventoryAt(std::vector<std::pair<int, int>> screens, std::function<std::shared_ptr<Skin>()> skin) {
+    void checkInventoryAt(std::vector<std::pair<int, int>> screens,
+                          std::function<std::shared_ptr<Skin>()> skin) {
         _screens = std::move(screens);
         _skin = std::move(skin);
     }
@@ -66,7 +67,7 @@ public:
     // Where the player stands in that state: the scene stack, the selected item and the back button.
     static std::string positionKey(const Room& room);
 
-private:
+  private:
     struct Candidate {
         std::string step;   // walk syntax: Document.object, #back, #actor
         bool solve = false; // a right click for the puzzle's debug solver
@@ -132,9 +133,11 @@ private:
     // A plain tap that hides what it taps.
     static bool mayGoAlone(const Found& move);
     // The move a state may follow alone, or -1.
-    int independentMove(int stateIndex, const std::vector<Position>& positions, const std::vector<Found>& found);
+    int independentMove(int stateIndex, const std::vector<Position>& positions,
+                        const std::vector<Found>& found);
     // Empty when the tap changed only what the bindings of its object declare.
-    std::string undeclaredChange(const std::string& before, const std::string& after, const std::string& step);
+    std::string undeclaredChange(const std::string& before, const std::string& after,
+                                 const std::string& step);
     std::string pathTo(int stateIndex, const std::vector<std::string>& extra = {}) const;
     bool fail(const std::string& why);
     bool outOfBounds();

@@ -17,14 +17,16 @@ namespace velmora::test {
 inline std::string uniqueTempPath(const std::string& stem) {
     const auto& unit = *::testing::UnitTest::GetInstance();
     std::string name = "test";
-    if (const auto* info = unit.current_test_info()) name = std::string(info->test_suite_name()) + "_" + info->name();
-    else if (const auto* suite = unit.current_test_suite()) name = suite->name();
+    if (const auto* info = unit.current_test_info())
+        name = std::string(info->test_suite_name()) + "_" + info->name();
+    else if (const auto* suite = unit.current_test_suite())
+        name = suite->name();
     return ::testing::TempDir() + stem + "_" + name + "_" + std::to_string(::getpid());
 }
 
 // A fresh, empty folder at uniqueTempPath(stem), removed with the object.
 class ScratchDirectory {
-public:
+  public:
     explicit ScratchDirectory(const std::string& stem) : _path(uniqueTempPath(stem)) {
         std::filesystem::remove_all(_path);
         std::filesystem::create_directories(_path);
@@ -38,13 +40,13 @@ public:
     const std::string& path() const { return _path; }
     std::string at(const std::string& relative) const { return _path + "/" + relative; }
 
-private:
+  private:
     std::string _path;
 };
 
 // An empty storage directory for the game while it lives: XDG_DATA_HOME points at it.
 class ScopedStorageDirectory {
-public:
+  public:
     // The game's shared store lives in the storage folder: one opened in an earlier folder is closed, so
     // it opens again in this one, and it is closed before this folder goes.
     explicit ScopedStorageDirectory(const std::string& stem) : _directory(stem) {
@@ -54,15 +56,17 @@ public:
     }
     ~ScopedStorageDirectory() {
         rt::LocalStore::closeShared();
-        if (_old) setenv("XDG_DATA_HOME", _old->c_str(), 1);
-        else unsetenv("XDG_DATA_HOME");
+        if (_old)
+            setenv("XDG_DATA_HOME", _old->c_str(), 1);
+        else
+            unsetenv("XDG_DATA_HOME");
     }
     ScopedStorageDirectory(const ScopedStorageDirectory&) = delete;
     ScopedStorageDirectory& operator=(const ScopedStorageDirectory&) = delete;
     const std::string& path() const { return _directory.path(); }
     std::string at(const std::string& relative) const { return _directory.at(relative); }
 
-private:
+  private:
     ScratchDirectory _directory;
     std::optional<std::string> _old;
 };

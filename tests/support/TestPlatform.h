@@ -7,7 +7,7 @@ namespace velmora::test {
 
 // Drives the frame loop from a manual clock. Each test starts from a fresh stage at time 0.
 class TestPlatform {
-public:
+  public:
     TestPlatform() {
         rt::App::instance().reset();
         rt::setNow(0);
@@ -40,7 +40,7 @@ public:
         o.dispatchEvent(e);
     }
 
-private:
+  private:
     double _now = 0;
 };
 

@@ -11,7 +11,8 @@ namespace velmora::test {
 namespace {
 
 bool isNumber(const std::string& word) {
-    return !word.empty() && word.size() < 9 && std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return !word.empty() && word.size() < 9 &&
+           std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // Words of a line up to its comment; "#back" and "#actor" are steps, any other word from '#' on is a comment.
@@ -46,29 +47,41 @@ WalkthroughRow WalkthroughRow::parse(const std::string& name, const std::string&
         if (words.empty()) continue;
         const std::string& key = words[0];
         if (key == "level") {
-            if (words.size() != 2 || !isNumber(words[1])) fail("\"level\" takes one number");
-            else row.level = std::stoi(words[1]);
+            if (words.size() != 2 || !isNumber(words[1]))
+                fail("\"level\" takes one number");
+            else
+                row.level = std::stoi(words[1]);
         } else if (key == "diamonds") {
             sawDiamonds = true;
             if (words.size() == 2 && words[1] == "none") continue;
             if (words.size() < 2) fail("\"diamonds\" takes ids or \"none\"");
             for (std::size_t k = 1; k < words.size(); ++k) {
-                if (!isNumber(words[k])) fail("diamond id \"" + words[k] + "\" is no number");
-                else row.diamonds.push_back(std::stoi(words[k]));
+                if (!isNumber(words[k]))
+                    fail("diamond id \"" + words[k] + "\" is no number");
+                else
+                    row.diamonds.push_back(std::stoi(words[k]));
             }
         } else if (key == "states") {
-            if (words.size() != 2 || !isNumber(words[1])) fail("\"states\" takes one number");
-            else row.stateLimit = std::stoi(words[1]);
+            if (words.size() != 2 || !isNumber(words[1]))
+                fail("\"states\" takes one number");
+            else
+                row.stateLimit = std::stoi(words[1]);
         } else if (key == "explore") {
             // "explore manual": the explorer runs for this row only when asked, not in the CI script.
-            if (words.size() != 2 || words[1] != "manual") fail("\"explore\" takes \"manual\"");
-            else row.exploreManual = true;
+            if (words.size() != 2 || words[1] != "manual")
+                fail("\"explore\" takes \"manual\"");
+            else
+                row.exploreManual = true;
         } else if (key == "workers") {
-            if (words.size() != 2 || !isNumber(words[1]) || std::stoi(words[1]) < 1) fail("\"workers\" takes a number from 1");
-            else row.workers = std::stoi(words[1]);
+            if (words.size() != 2 || !isNumber(words[1]) || std::stoi(words[1]) < 1)
+                fail("\"workers\" takes a number from 1");
+            else
+                row.workers = std::stoi(words[1]);
         } else if (key == "seconds") {
-            if (words.size() != 2 || !isNumber(words[1])) fail("\"seconds\" takes one number");
-            else row.secondsLimit = std::stoi(words[1]);
+            if (words.size() != 2 || !isNumber(words[1]))
+                fail("\"seconds\" takes one number");
+            else
+                row.secondsLimit = std::stoi(words[1]);
         } else if (words.size() != 1) {
             fail("a step is one word (Document.object, #back or #actor), not \"" + line + "\"");
         } else if (key != "#back" && key != "#actor" &&
@@ -79,8 +92,10 @@ WalkthroughRow WalkthroughRow::parse(const std::string& name, const std::string&
         }
     }
     lineNumber = 0;
-    if (row.level <= 0) fail("no \"level\" line");
-    else if (nameOfLevel(row.level) != name) fail("level " + std::to_string(row.level) + " belongs in " + nameOfLevel(row.level) + ".walk");
+    if (row.level <= 0)
+        fail("no \"level\" line");
+    else if (nameOfLevel(row.level) != name)
+        fail("level " + std::to_string(row.level) + " belongs in " + nameOfLevel(row.level) + ".walk");
     if (!sawDiamonds) fail("no \"diamonds\" line");
     return row;
 }
@@ -100,7 +115,9 @@ std::vector<WalkthroughRow> WalkthroughRow::readFolder(const std::string& folder
     return rows;
 }
 
-std::string WalkthroughRow::folder() { return sourceDir() + "/tests/levels/walkthroughs"; }
+std::string WalkthroughRow::folder() {
+    return sourceDir() + "/tests/levels/walkthroughs";
+}
 
 std::optional<WalkthroughRow> WalkthroughRow::read(const std::string& name) {
     for (auto& row : readFolder(folder()))

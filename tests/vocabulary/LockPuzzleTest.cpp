@@ -9,7 +9,8 @@
 namespace velmora::test {
 namespace {
 
-// Two wheels of three symbols; wheel 1 starts on s1, its correct symbol is s3; wheel 2 starts on s2 = correct.
+// Two wheels of three symbols; wheel 1 starts on s1, its correct symbol is s3; wheel 2 starts on s2 =
+// correct.
 struct Wheels {
     Room::Sprites locks;
     std::vector<Room::Sprites> symbols;
@@ -21,8 +22,8 @@ struct Wheels {
             for (int k = 1; k <= 3; ++k) {
                 const bool shown = (i == 1 && k == 1) || (i == 2 && k == 2);
                 const bool correct = (i == 1 && k == 3) || (i == 2 && k == 2);
-                s.push_back(d.add("lock" + std::to_string(i) + "s" + std::to_string(k), 100.0 * i, 100, 40, 40,
-                                  shown, correct));
+                s.push_back(d.add("lock" + std::to_string(i) + "s" + std::to_string(k), 100.0 * i, 100, 40,
+                                  40, shown, correct));
             }
             w.symbols.push_back(s);
         }
@@ -31,7 +32,7 @@ struct Wheels {
 };
 
 class LockPuzzleTest : public ::testing::Test {
-protected:
+  protected:
     TestPlatform tp;
     ReplayHarness harness{tp};
     void TearDown() override {
@@ -53,8 +54,9 @@ TEST_F(LockPuzzleTest, CombinationLockStepsCyclesAndSolvesOnce) {
     auto& d = *room->main;
     // Wheel 2 starts correct but wheel 1 does not; turning wheel 2 away and back round keeps it unsolved.
     harness.play(*room, {"ScriptMain.lock2"});
-    EXPECT_EQ(messages.list, (std::vector<std::string>{"ScriptMain.lock2.used.emptyHanded", "Combination.next",
-                                                       "ScriptMain.lock2s2.hide", "ScriptMain.lock2s3.show"}));
+    EXPECT_EQ(messages.list,
+              (std::vector<std::string>{"ScriptMain.lock2.used.emptyHanded", "Combination.next",
+                                        "ScriptMain.lock2s2.hide", "ScriptMain.lock2s3.show"}));
     harness.play(*room, {"ScriptMain.lock2", "ScriptMain.lock2", "ScriptMain.lock1", "ScriptMain.lock1"});
     EXPECT_EQ(*solved, 1);
     EXPECT_TRUE(d["lock1s3"]->enabled());
@@ -77,8 +79,9 @@ TEST_F(LockPuzzleTest, CombinationLockOfOneSymbolAndItsReplay) {
         r.actionCombinationLock({wheel}, {{only}}, nullptr, "Dial");
         r.actionCombinationLock(w.locks, w.symbols, nullptr, "Combination", nullptr, true);
     };
-    auto trip = harness.roundTrip(scriptedRooms(3, script), {"ScriptMain.dial", "ScriptMain.lock1", "ScriptMain.lock2",
-                                                      "ScriptMain.lock1", "ScriptMain.lock2", "ScriptMain.lock2"});
+    auto trip = harness.roundTrip(scriptedRooms(3, script),
+                                  {"ScriptMain.dial", "ScriptMain.lock1", "ScriptMain.lock2",
+                                   "ScriptMain.lock1", "ScriptMain.lock2", "ScriptMain.lock2"});
     EXPECT_EQ(trip.liveDigest, trip.replayedDigest);
     EXPECT_TRUE(ReplayHarness::find(*trip.live, "ScriptMain.dialS1")->enabled());
     EXPECT_FALSE(ReplayHarness::find(*trip.live, "ScriptMain.lock1")->mouseEnabled());
@@ -96,10 +99,13 @@ TEST_F(LockPuzzleTest, DebugSolversSolveAndStopWhenTheGateRefuses) {
     auto solved = std::make_shared<int>(0);
     auto room = std::make_shared<ScriptedRoom>();
     auto w = Wheels::make(*room->main);
-    room->actionCombinationLock(w.locks, w.symbols, [solved] { ++*solved; }, "Combination", [open] { return *open; });
+    room->actionCombinationLock(
+        w.locks, w.symbols, [solved] { ++*solved; }, "Combination", [open] { return *open; });
     std::vector<InteractiveSpritePtr> buttons;
-    for (int i = 0; i < 3; ++i) buttons.push_back(room->main->add("button" + std::to_string(i)));
-    room->actionSequenceLock(buttons, {2, 0, 1}, [solved] { *solved += 10; }, [open] { return *open; });
+    for (int i = 0; i < 3; ++i)
+        buttons.push_back(room->main->add("button" + std::to_string(i)));
+    room->actionSequenceLock(
+        buttons, {2, 0, 1}, [solved] { *solved += 10; }, [open] { return *open; });
     room->start();
 
     rt::Event right(rt::events::RIGHT_CLICK);
@@ -132,7 +138,8 @@ TEST_F(LockPuzzleTest, SequenceLocksCompareTheLatestPresses) {
         SCOPED_TRACE(c.what);
         auto room = std::make_shared<ScriptedRoom>();
         Room::Sprites buttons;
-        for (int i = 0; i < 4; ++i) buttons.push_back(room->main->add("button" + std::to_string(i)));
+        for (int i = 0; i < 4; ++i)
+            buttons.push_back(room->main->add("button" + std::to_string(i)));
         std::vector<std::pair<int, int>> solved;
         int press = 0;
         std::vector<Room::Callback> callbacks;
@@ -152,13 +159,17 @@ TEST_F(LockPuzzleTest, SequenceLockFinishesAndItsBlinksReplayDark) {
     auto solved = std::make_shared<int>(0);
     ScriptedRoom::Script script = [solved](ScriptedRoom& r) {
         Room::Sprites buttons, blinks;
-        for (int i = 0; i < 3; ++i) buttons.push_back(r.main->add("button" + std::to_string(i), 50.0 * i, 0));
-        for (int i = 0; i < 3; ++i) blinks.push_back(r.main->add("blink" + std::to_string(i), 50.0 * i, 0, 40, 40, false));
-        r.actionSequenceLock(buttons, {2, 0, 1}, [solved] { ++*solved; }, nullptr, blinks, 0.5);
+        for (int i = 0; i < 3; ++i)
+            buttons.push_back(r.main->add("button" + std::to_string(i), 50.0 * i, 0));
+        for (int i = 0; i < 3; ++i)
+            blinks.push_back(r.main->add("blink" + std::to_string(i), 50.0 * i, 0, 40, 40, false));
+        r.actionSequenceLock(
+            buttons, {2, 0, 1}, [solved] { ++*solved; }, nullptr, blinks, 0.5);
     };
     // The second press of button 0 lands while its blink still runs.
-    auto trip = harness.roundTrip(scriptedRooms(3, script), {"ScriptMain.button0", "ScriptMain.button0", "ScriptMain.button2",
-                                                      "ScriptMain.button0", "ScriptMain.button1"});
+    auto trip = harness.roundTrip(scriptedRooms(3, script),
+                                  {"ScriptMain.button0", "ScriptMain.button0", "ScriptMain.button2",
+                                   "ScriptMain.button0", "ScriptMain.button1"});
     EXPECT_EQ(*solved, 2); // live, then replayed
     EXPECT_EQ(trip.liveDigest, trip.replayedDigest);
     auto blink = ReplayHarness::find(*trip.replayed, "ScriptMain.blink0");
@@ -170,8 +181,10 @@ TEST_F(LockPuzzleTest, SequenceLockFinishesAndItsBlinksReplayDark) {
 TEST_F(LockPuzzleTest, LiveBlinksRiseToTheStartAlphaRestartOnAPressAndEndDark) {
     auto room = std::make_shared<ScriptedRoom>();
     Room::Sprites buttons, blinks;
-    for (int i = 0; i < 2; ++i) buttons.push_back(room->main->add("button" + std::to_string(i)));
-    for (int i = 0; i < 2; ++i) blinks.push_back(room->main->add("blink" + std::to_string(i), 0, 0, 40, 40, false));
+    for (int i = 0; i < 2; ++i)
+        buttons.push_back(room->main->add("button" + std::to_string(i)));
+    for (int i = 0; i < 2; ++i)
+        blinks.push_back(room->main->add("blink" + std::to_string(i), 0, 0, 40, 40, false));
     blinks[0]->setStartAlpha(0.8);
     room->actionSequenceLock(buttons, {1, 1}, nullptr, nullptr, blinks);
     room->start();
@@ -194,8 +207,10 @@ TEST_F(LockPuzzleTest, LiveBlinksRiseToTheStartAlphaRestartOnAPressAndEndDark) {
 TEST_F(LockPuzzleTest, BlinksThatStayVisibleLightOnlyTheLastPressedSilently) {
     auto room = std::make_shared<ScriptedRoom>();
     Room::Sprites buttons, blinks;
-    for (int i = 0; i < 6; ++i) buttons.push_back(room->main->add("button" + std::to_string(i)));
-    for (int i = 0; i < 6; ++i) blinks.push_back(room->main->add("blink" + std::to_string(i), 0, 0, 40, 40, false));
+    for (int i = 0; i < 6; ++i)
+        buttons.push_back(room->main->add("button" + std::to_string(i)));
+    for (int i = 0; i < 6; ++i)
+        blinks.push_back(room->main->add("blink" + std::to_string(i), 0, 0, 40, 40, false));
     room->actionSequenceLock(buttons, {1, 1}, nullptr, nullptr, blinks, 1, true);
     room->start();
     tp.stage().addChild(room);
@@ -203,7 +218,8 @@ TEST_F(LockPuzzleTest, BlinksThatStayVisibleLightOnlyTheLastPressedSilently) {
     TestPlatform::tap(*buttons[2]);
     TestPlatform::tap(*buttons[5]);
     harness.settle();
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(blinks[i]->enabled(), i == 5) << i;
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(blinks[i]->enabled(), i == 5) << i;
     EXPECT_EQ(messages.list, (std::vector<std::string>{"ScriptMain.button2.used.emptyHanded",
                                                        "ScriptMain.button5.used.emptyHanded"}));
 }
@@ -217,7 +233,8 @@ TEST_F(LockPuzzleTest, MultiCombinationLockRunsTheCallbacksOfEveryMatchingSoluti
     // Start state: (0, 1).
     room->actionMultiCombinationLock(w.locks, w.symbols, button, {{1, 1}, {0, 2}, {1, 1}},
                                      {log("solvedA"), log("solvedB"), log("solvedC")},
-                                     {log("toA"), nullptr, log("toC")}, {log("fromA"), log("fromB"), log("fromC")});
+                                     {log("toA"), nullptr, log("toC")},
+                                     {log("fromA"), log("fromB"), log("fromC")});
     room->start();
 
     TestPlatform::tap(*button); // matches nothing
@@ -227,8 +244,8 @@ TEST_F(LockPuzzleTest, MultiCombinationLockRunsTheCallbacksOfEveryMatchingSoluti
     TestPlatform::tap(*button);
     TestPlatform::tap(*button);
     TestPlatform::tap(*w.locks[1]); // (1, 2)
-    EXPECT_EQ(ran, (std::vector<std::string>{"toA", "toC", "solvedA", "solvedC", "solvedA", "solvedC", "fromA",
-                                             "fromC"}));
+    EXPECT_EQ(ran, (std::vector<std::string>{"toA", "toC", "solvedA", "solvedC", "solvedA", "solvedC",
+                                             "fromA", "fromC"}));
 }
 
 TEST_F(LockPuzzleTest, ItemSequenceCountsRightItemsAndResetsOnWrongOnes) {
@@ -236,19 +253,23 @@ TEST_F(LockPuzzleTest, ItemSequenceCountsRightItemsAndResetsOnWrongOnes) {
     auto solved = std::make_shared<int>(0);
     ScriptedRoom::Script script = [fails, solved](ScriptedRoom& r) {
         Room::Sprites items;
-        for (const char* n : {"red", "green", "blue"}) items.push_back(r.items->add(n));
+        for (const char* n : {"red", "green", "blue"})
+            items.push_back(r.items->add(n));
         auto pebble = r.items->add("pebble");
         auto altar = r.main->add("altar");
-        for (const auto& item : items) r.actionAddItem(item)();
+        for (const auto& item : items)
+            r.actionAddItem(item)();
         r.actionAddItem(pebble)();
-        r.actionItemSequence(altar, items, {2, 0, 2, 1}, [solved] { ++*solved; }, nullptr, [fails] { ++*fails; });
+        r.actionItemSequence(
+            altar, items, {2, 0, 2, 1}, [solved] { ++*solved; }, nullptr, [fails] { ++*fails; });
     };
     // Empty-handed and a stranger item change nothing; green is wrong at step 2 and resets the count.
-    auto trip = harness.roundTrip(scriptedRooms(3, script),
-                                  {"ScriptMain.altar", "ScriptItems.pebble", "ScriptMain.altar", "ScriptItems.pebble",
-                                   "ScriptItems.blue", "ScriptMain.altar", "ScriptItems.green", "ScriptMain.altar",
-                                   "ScriptItems.blue", "ScriptMain.altar", "ScriptItems.red", "ScriptMain.altar",
-                                   "ScriptItems.blue", "ScriptMain.altar", "ScriptItems.green", "ScriptMain.altar"});
+    auto trip =
+        harness.roundTrip(scriptedRooms(3, script),
+                          {"ScriptMain.altar", "ScriptItems.pebble", "ScriptMain.altar", "ScriptItems.pebble",
+                           "ScriptItems.blue", "ScriptMain.altar", "ScriptItems.green", "ScriptMain.altar",
+                           "ScriptItems.blue", "ScriptMain.altar", "ScriptItems.red", "ScriptMain.altar",
+                           "ScriptItems.blue", "ScriptMain.altar", "ScriptItems.green", "ScriptMain.altar"});
     EXPECT_EQ(*fails, 2);
     EXPECT_EQ(*solved, 2);
     EXPECT_EQ(trip.liveDigest, trip.replayedDigest);

@@ -25,7 +25,8 @@ Room::Sprites pieces(ScriptDocument& d) {
 
 std::string order(const Room::Sprites& list) {
     std::string out;
-    for (const auto& p : list) out += p->name();
+    for (const auto& p : list)
+        out += p->name();
     return out;
 }
 
@@ -40,7 +41,7 @@ std::string byPlace(const Room::Sprites& list) {
 }
 
 class SwapPuzzleTest : public ::testing::Test {
-protected:
+  protected:
     TestPlatform tp;
     ReplayHarness harness{tp};
     void TearDown() override { rt::App::instance().debugRuntime = false; }
@@ -49,8 +50,10 @@ protected:
 TEST_F(SwapPuzzleTest, SeededStartsAreTheGoldenPermutation) {
     auto room = std::make_shared<ScriptedRoom>(3);
     auto list = pieces(*room->main);
-    auto other = Room::Sprites{room->side->add("w"), room->side->add("x"), room->side->add("y"), room->side->add("z")};
-    for (int i = 0; i < 4; ++i) other[i]->setX(100.0 * i);
+    auto other =
+        Room::Sprites{room->side->add("w"), room->side->add("x"), room->side->add("y"), room->side->add("z")};
+    for (int i = 0; i < 4; ++i)
+        other[i]->setX(100.0 * i);
     auto marker = room->main->add("marker", 0, 0, 10, 10, false);
     room->actionSwapInteraction(list, marker);
     room->actionSwapInteraction(other, marker); // same seed, same count: same permutation
@@ -85,8 +88,9 @@ TEST_F(SwapPuzzleTest, SelectDeselectSwapAndSolveByTaps) {
     EXPECT_EQ(d["marker"]->x(), 100); // d stands on place 1
     TestPlatform::tap(*d["d"]);
     EXPECT_FALSE(d["marker"]->enabled());
-    EXPECT_EQ(messages.list, (std::vector<std::string>{"ScriptMain.d.used.emptyHanded", "ScriptMain.marker.show",
-                                                       "ScriptMain.d.used.emptyHanded", "ScriptMain.marker.hide"}));
+    EXPECT_EQ(messages.list,
+              (std::vector<std::string>{"ScriptMain.d.used.emptyHanded", "ScriptMain.marker.show",
+                                        "ScriptMain.d.used.emptyHanded", "ScriptMain.marker.hide"}));
 
     messages.list.clear();
     TestPlatform::tap(*d["d"]);
@@ -100,8 +104,8 @@ TEST_F(SwapPuzzleTest, SelectDeselectSwapAndSolveByTaps) {
     EXPECT_EQ(d["c"]->x(), 200);
     EXPECT_EQ(d["c"]->hitArea()->x(), 200);
 
-    auto trip = harness.roundTrip(scriptedRooms(3, script), {"ScriptMain.d", "ScriptMain.d", "ScriptMain.d", "ScriptMain.b",
-                                                      "ScriptMain.c", "ScriptMain.d"});
+    auto trip = harness.roundTrip(scriptedRooms(3, script), {"ScriptMain.d", "ScriptMain.d", "ScriptMain.d",
+                                                             "ScriptMain.b", "ScriptMain.c", "ScriptMain.d"});
     EXPECT_EQ(trip.liveDigest, trip.replayedDigest);
     EXPECT_EQ(*solved, 3);
 }
@@ -116,7 +120,8 @@ TEST_F(SwapPuzzleTest, DebugSolverBringsPiecesHomeThroughTheTapPath) {
     room->start();
     TestPlatform::tap(*list[0]); // selected: the solver deselects first
     rt::Event right(rt::events::RIGHT_CLICK);
-    for (int run = 0; run < 4 && !solved; ++run) list[0]->dispatchEvent(right);
+    for (int run = 0; run < 4 && !solved; ++run)
+        list[0]->dispatchEvent(right);
     EXPECT_EQ(solved, 1);
     EXPECT_EQ(byPlace(list), "abcd");
 }
@@ -156,7 +161,8 @@ struct Grid {
     static Grid make(ScriptDocument& d) {
         Grid g;
         const char* names[] = {"t1", "t2", "e1", "e2", "t3", "t4"};
-        for (int p = 0; p < 6; ++p) g.cells.push_back(d.add(names[p], 100.0 * (p % 3), 100.0 * (p / 3)));
+        for (int p = 0; p < 6; ++p)
+            g.cells.push_back(d.add(names[p], 100.0 * (p % 3), 100.0 * (p / 3)));
         return g;
     }
 };
@@ -201,8 +207,9 @@ TEST_F(SwapPuzzleTest, SlidingTilesMoveOnlyIntoAdjacentEmptyCells) {
     EXPECT_FALSE(d["marker"]->enabled());
     EXPECT_FALSE(d["t4"]->mouseEnabled());
 
-    auto trip = harness.roundTrip(scriptedRooms(3, script), {"ScriptMain.t1", "ScriptMain.t3", "ScriptMain.t2", "ScriptMain.e1",
-                                                      "ScriptMain.t1", "ScriptMain.e2"});
+    auto trip =
+        harness.roundTrip(scriptedRooms(3, script), {"ScriptMain.t1", "ScriptMain.t3", "ScriptMain.t2",
+                                                     "ScriptMain.e1", "ScriptMain.t1", "ScriptMain.e2"});
     EXPECT_EQ(trip.liveDigest, trip.replayedDigest);
     EXPECT_EQ(*solved, 3);
 }
@@ -212,7 +219,8 @@ TEST_F(SwapPuzzleTest, SlidingTilesWantingAnyKindSolveOnTheFirstMove) {
     auto g = Grid::make(*room->main);
     auto marker = room->main->add("marker", 0, 0, 10, 10, false);
     int solved = 0;
-    room->actionSwapInteractionAdjecent(g.cells, 3, START, {3, 3, 3, 3, 3, 3}, marker, nullptr, [&] { ++solved; });
+    room->actionSwapInteractionAdjecent(g.cells, 3, START, {3, 3, 3, 3, 3, 3}, marker, nullptr,
+                                        [&] { ++solved; });
     room->start();
     TestPlatform::tap(*g.cells[4]);
     EXPECT_EQ(solved, 0);

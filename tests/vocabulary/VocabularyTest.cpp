@@ -15,7 +15,7 @@ namespace velmora::test {
 namespace {
 
 class VocabularyTest : public ::testing::Test {
-protected:
+  protected:
     TestPlatform tp;
     ReplayHarness harness{tp};
     std::shared_ptr<ScriptedRoom> room = std::make_shared<ScriptedRoom>();
@@ -61,10 +61,10 @@ TEST_F(VocabularyTest, PredicatesReadTheSelectionAndOnlyTheConsumingOnesUseItUp)
         {"not in inventory", room->predicateNotInInventory(coin), NONE, true, false},
         {"null passes", nullptr, NONE, true, false},
         // Evaluated in order, stopping at the first that fails: the consuming one last.
-        {"and, consuming first", room->predicateAnd({room->predicateItem(key), room->predicateInInventory(coin)}), KEY,
-         false, true},
-        {"and, consuming last", room->predicateAnd({room->predicateInInventory(coin), room->predicateItem(key)}), KEY,
-         false, false},
+        {"and, consuming first",
+         room->predicateAnd({room->predicateItem(key), room->predicateInInventory(coin)}), KEY, false, true},
+        {"and, consuming last",
+         room->predicateAnd({room->predicateInInventory(coin), room->predicateItem(key)}), KEY, false, false},
         {"and, null entries pass", room->predicateAnd({nullptr, room->predicateItem(key)}), KEY, true, true},
     };
     for (const auto& c : cases) {
@@ -85,7 +85,8 @@ TEST_F(VocabularyTest, AConsumingGateRefusingAnotherItemRecordsTheTapAndKeepsThe
     auto lamp = room->items->add("lamp");
     auto door = room->main->add("door");
     int opened = 0;
-    room->actionUse(door, [&] { ++opened; }, room->predicateItem(key));
+    room->actionUse(
+        door, [&] { ++opened; }, room->predicateItem(key));
     begin();
     room->inventory()->addItem(key, false);
     room->inventory()->addItem(lamp, false);
@@ -129,7 +130,8 @@ TEST_F(VocabularyTest, MakersShowHideAndToggleThroughTheRoom) {
                                          {nullptr, [&] { ran.push_back(1); }},
                                          {nullptr, [&] { ran.push_back(2); }}});
     gate();
-    room->actionGate(room->predicateDisabled(flag), [&] { ran.push_back(3); }, [&] { ran.push_back(4); })();
+    room->actionGate(
+        room->predicateDisabled(flag), [&] { ran.push_back(3); }, [&] { ran.push_back(4); })();
     room->actionMultiple({[&] { ran.push_back(5); }, nullptr, [&] { ran.push_back(6); }})();
     EXPECT_EQ(ran, (std::vector<int>{1, 4, 5, 6}));
 }
@@ -214,7 +216,8 @@ TEST_F(VocabularyTest, ShowZoomTakesTheItemOutAndGivesItBackOnPop) {
     auto note = room->items->add("note");
     auto key = room->items->add("key");
     int shown = 0, hidden = 0;
-    room->actionShowZoom(note, room->side, [&] { ++shown; }, [&] { ++hidden; });
+    room->actionShowZoom(
+        note, room->side, [&] { ++shown; }, [&] { ++hidden; });
     begin();
     room->inventory()->addItem(note, false);
     room->inventory()->addItem(key, false);
@@ -266,8 +269,9 @@ TEST_F(VocabularyTest, MoveExitAndBackButtonState) {
     auto toSide = room->main->add("toSide", 100, 100, 60, 60);
     auto exit = room->side->add("exit", 200, 200, 60, 60);
     std::vector<std::string> ran;
-    room->actionMove(toSide, room->side, nullptr, false, [&] { ran.push_back("moved"); },
-                     [&] { ran.push_back("popped"); });
+    room->actionMove(
+        toSide, room->side, nullptr, false, [&] { ran.push_back("moved"); },
+        [&] { ran.push_back("popped"); });
     room->actionExit(exit, nullptr, [&] { ran.push_back("exited"); });
     room->addEventListener(Room::ROOM_FINISHED, [&](rt::Event&) { ran.push_back("finished"); });
     begin();
@@ -339,7 +343,8 @@ TEST_F(VocabularyTest, TapsRefusedDuringATimedStepLeaveNoRecordAndTheReplayMatch
         auto bell = r.main->add("bell");
         auto lock = r.main->add("lock");
         std::vector<InteractiveSpritePtr> rings;
-        for (int i = 0; i < 4; ++i) rings.push_back(r.main->add("ring" + std::to_string(i), 0, 0, 10, 10, false));
+        for (int i = 0; i < 4; ++i)
+            rings.push_back(r.main->add("ring" + std::to_string(i), 0, 0, 10, 10, false));
         auto busy = std::make_shared<bool>(false);
         auto count = std::make_shared<int>(0);
         Room* room = &r;
@@ -357,7 +362,8 @@ TEST_F(VocabularyTest, TapsRefusedDuringATimedStepLeaveNoRecordAndTheReplayMatch
     auto live = scriptedRooms(3, script)();
     tp.stage().addChild(live);
     harness.settle();
-    harness.play(*live, {"ScriptMain.bell", "ScriptMain.lock", "ScriptMain.bell", "ScriptMain.bell", "ScriptMain.bell"});
+    harness.play(*live, {"ScriptMain.bell", "ScriptMain.lock", "ScriptMain.bell", "ScriptMain.bell",
+                         "ScriptMain.bell"});
     harness.play(*live, {"ScriptMain.bell", "ScriptMain.bell"});
     // Refused by the predicate: recorded (it replays as refused too); refused by the timed step: not.
     EXPECT_EQ(withoutHeader(*live), (std::vector<std::uint8_t>{3, 0, 3, 1, 3, 0, 3, 0}));

@@ -48,7 +48,8 @@ const Surface& Generator::picture(const Document& doc, const std::string& assetI
             Painter painter(_content, &owner);
             auto w = static_cast<int>(std::ceil(o.width)), h = static_cast<int>(std::ceil(o.height));
             Surface drawn = painter.render(o.picture, o.args, w, h, o.where);
-            return _pictures[assetId] = o.widen > 0 ? mirrorSides(drawn, static_cast<int>(o.widen)) : std::move(drawn);
+            return _pictures[assetId] =
+                       o.widen > 0 ? mirrorSides(drawn, static_cast<int>(o.widen)) : std::move(drawn);
         }
     }
     throw std::runtime_error("no object makes the picture " + assetId);
@@ -71,7 +72,8 @@ int Generator::generate(const fs::path& codeDir, const fs::path& dataDir) {
             const std::string id = own ? doc.assetId(o) : o.reusedAsset;
             switch (doc.packageKind) {
             case PackageKind::Swf:
-                if (own) libraries[doc.packagePath].emplace_back(id + ".png", encodePng(picture(doc, id).get()));
+                if (own)
+                    libraries[doc.packagePath].emplace_back(id + ".png", encodePng(picture(doc, id).get()));
                 break;
             case PackageKind::Vep:
                 if (!vepIds[doc.packagePath].count(id)) {
@@ -82,7 +84,8 @@ int Generator::generate(const fs::path& codeDir, const fs::path& dataDir) {
             case PackageKind::Embed:
                 if (own) {
                     const Surface& s = picture(doc, id);
-                    embedded[o.name] = {encodeColorJpeg(s.get()), o.noMask ? Bytes{} : encodeMaskPng(s.get())};
+                    embedded[o.name] = {encodeColorJpeg(s.get()),
+                                        o.noMask ? Bytes{} : encodeMaskPng(s.get())};
                 }
                 break;
             }
@@ -98,7 +101,8 @@ int Generator::generate(const fs::path& codeDir, const fs::path& dataDir) {
     written += writeIfChanged(codeDir / "documents" / "DocumentRegistry.h", registry.header);
     written += writeIfChanged(codeDir / "documents" / "DocumentRegistry.cpp", registry.source);
 
-    for (auto& [path, entries] : libraries) written += writeIfChanged(dataDir / path, zipArchive(entries));
+    for (auto& [path, entries] : libraries)
+        written += writeIfChanged(dataDir / path, zipArchive(entries));
     for (auto& [path, order] : vepOrder) {
         std::vector<VepAsset> assets;
         const Document* any = nullptr;
@@ -116,7 +120,8 @@ int Generator::generate(const fs::path& codeDir, const fs::path& dataDir) {
             auto w = static_cast<int>(std::ceil(f.width)), h = static_cast<int>(std::ceil(f.height));
             Surface s = painter.render(f.picture, f.args, w, h, f.where);
             const std::string ext = fs::path(f.path).extension().string();
-            written += writeIfChanged(dataDir / f.path, ext == ".png" ? encodePng(s.get()) : encodeColorJpeg(s.get()));
+            written += writeIfChanged(dataDir / f.path,
+                                      ext == ".png" ? encodePng(s.get()) : encodeColorJpeg(s.get()));
         }
     return written;
 }
@@ -158,10 +163,12 @@ Surface Generator::preview(const std::string& documentName, const PreviewOptions
         if (options.areas && (o.kind == Kind::Area || o.kind == Kind::Shape)) {
             cairo_save(cr);
             cairo_translate(cr, px + o.x - o.pivotX, py + o.y - o.pivotY);
-            if (o.kind == Kind::Area) cairo_rectangle(cr, 0, 0, o.width, o.height);
+            if (o.kind == Kind::Area)
+                cairo_rectangle(cr, 0, 0, o.width, o.height);
             else {
                 cairo_move_to(cr, o.points[0], o.points[1]);
-                for (size_t k = 2; k < o.points.size(); k += 2) cairo_line_to(cr, o.points[k], o.points[k + 1]);
+                for (size_t k = 2; k < o.points.size(); k += 2)
+                    cairo_line_to(cr, o.points[k], o.points[k + 1]);
                 cairo_close_path(cr);
             }
             cairo_set_source_rgba(cr, 1, 0.2, 0.6, 0.9);
@@ -196,10 +203,12 @@ Surface Generator::sheet(const std::string& level, const PreviewOptions& options
     std::vector<int> rowTop = {gap};
     for (size_t start = 0; start < cells.size(); start += columns) {
         int tallest = 0;
-        for (size_t k = start; k < std::min(cells.size(), start + columns); ++k) tallest = std::max(tallest, cells[k].height);
+        for (size_t k = start; k < std::min(cells.size(), start + columns); ++k)
+            tallest = std::max(tallest, cells[k].height);
         rowTop.push_back(rowTop.back() + label + tallest + gap);
     }
-    Surface canvas(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, gap + used * (cellWidth + gap), rowTop.back()));
+    Surface canvas(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, gap + used * (cellWidth + gap), rowTop.back()));
     cairo_t* cr = cairo_create(canvas.get());
     cairo_set_source_rgb(cr, 0.16, 0.16, 0.17);
     cairo_paint(cr);

@@ -11,7 +11,7 @@ namespace scenegen {
 
 // Paints every picture of the content once and writes code and packages from them.
 class Generator {
-public:
+  public:
     explicit Generator(const Content& content);
 
     // documents/<level>/<Name>.h/.cpp and documents/DocumentRegistry.h/.cpp under codeDir;
@@ -27,7 +27,7 @@ public:
     // Every document of a level (its layouts folder), each labelled with its name, on one contact sheet.
     Surface sheet(const std::string& level, const PreviewOptions& options);
 
-private:
+  private:
     const Surface& picture(const Document& doc, const std::string& assetId);
 
     const Content& _content;

@@ -10,9 +10,10 @@ namespace scenegen {
 
 // Every complaint about the content names the file and line it comes from.
 class LayoutError : public std::runtime_error {
-public:
+  public:
     LayoutError(std::string file, int line, const std::string& message)
-        : std::runtime_error(file + ":" + std::to_string(line) + ": " + message), file(std::move(file)), line(line) {}
+        : std::runtime_error(file + ":" + std::to_string(line) + ": " + message), file(std::move(file)),
+          line(line) {}
     std::string file;
     int line;
 };
@@ -37,7 +38,7 @@ struct LayoutLine {
 
 struct LayoutObject {
     Kind kind = Kind::Image;
-    std::string name;   // full name: parent names joined with "_"
+    std::string name; // full name: parent names joined with "_"
     Where where;
     double x = 0, y = 0;
     double width = 0, height = 0;
@@ -51,11 +52,11 @@ struct LayoutObject {
     bool mouseChildren = false;
     bool noMask = false; // built-in picture without a mask: opaque colour only
     double widen = 0;    // a backdrop continued this far on each side by mirroring its edges
-    int alpha = 255; // in 255ths
+    int alpha = 255;     // in 255ths
     std::string blendMode = "normal";
-    std::string reusedAsset;                  // "asset": another object's picture
-    std::string picture;                      // "draw": the recipe
-    std::map<std::string, std::string> args;  // arguments of the recipe
+    std::string reusedAsset;                 // "asset": another object's picture
+    std::string picture;                     // "draw": the recipe
+    std::map<std::string, std::string> args; // arguments of the recipe
     std::string text, style;
     int parent = -1; // index into Document::objects
     int depth = 0;
@@ -73,7 +74,7 @@ struct Op {
 struct Picture {
     std::string name;
     Where where;
-    double width = 0, height = 0; // 0: drawn at the object's size as written
+    double width = 0, height = 0;                // 0: drawn at the object's size as written
     std::map<std::string, std::string> defaults; // parameters and their defaults
     std::vector<Op> ops;
 };
@@ -97,8 +98,8 @@ struct Document {
 
 // A numbered family and its collection field.
 struct Family {
-    std::string stem;          // "r8_r"
-    std::vector<int> members;  // object indices in ascending number
+    std::string stem;         // "r8_r"
+    std::vector<int> members; // object indices in ascending number
 };
 
 // A collection of collections: "rCollection_rCollection".

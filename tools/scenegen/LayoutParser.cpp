@@ -15,11 +15,16 @@ namespace scenegen {
 
 const char* kindName(Kind kind) {
     switch (kind) {
-    case Kind::Image: return "image";
-    case Kind::Area: return "area";
-    case Kind::Shape: return "shape";
-    case Kind::Dummy: return "dummy";
-    case Kind::Text: return "text";
+    case Kind::Image:
+        return "image";
+    case Kind::Area:
+        return "area";
+    case Kind::Shape:
+        return "shape";
+    case Kind::Dummy:
+        return "dummy";
+    case Kind::Text:
+        return "text";
     }
     return "?";
 }
@@ -40,37 +45,47 @@ bool endsWith(const std::string& s, const std::string& suffix) {
     return s.size() > suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-std::string stripSuffix(const std::string& s, const std::string& suffix) { return s.substr(0, s.size() - suffix.size()); }
+std::string stripSuffix(const std::string& s, const std::string& suffix) {
+    return s.substr(0, s.size() - suffix.size());
+}
 
 const std::set<std::string>& cppKeywords() {
     static const std::set<std::string> words = {
-        "alignas", "alignof", "and", "and_eq", "asm", "auto", "bitand", "bitor", "bool", "break", "case", "catch",
-        "char", "char8_t", "char16_t", "char32_t", "class", "compl", "concept", "const", "consteval", "constexpr",
-        "constinit", "const_cast", "continue", "co_await", "co_return", "co_yield", "decltype", "default", "delete",
-        "do", "double", "dynamic_cast", "else", "enum", "explicit", "export", "extern", "false", "float", "for",
-        "friend", "goto", "if", "inline", "int", "long", "mutable", "namespace", "new", "noexcept", "not", "not_eq",
-        "nullptr", "operator", "or", "or_eq", "private", "protected", "public", "register", "reinterpret_cast",
-        "requires", "return", "short", "signed", "sizeof", "static", "static_assert", "static_cast", "struct",
-        "switch", "template", "this", "thread_local", "throw", "true", "try", "typedef", "typeid", "typename",
-        "union", "unsigned", "using", "virtual", "void", "volatile", "wchar_t", "while", "xor", "xor_eq"};
+        "alignas",     "alignof",   "and",        "and_eq",    "asm",      "auto",         "bitand",
+        "bitor",       "bool",      "break",      "case",      "catch",    "char",         "char8_t",
+        "char16_t",    "char32_t",  "class",      "compl",     "concept",  "const",        "consteval",
+        "constexpr",   "constinit", "const_cast", "continue",  "co_await", "co_return",    "co_yield",
+        "decltype",    "default",   "delete",     "do",        "double",   "dynamic_cast", "else",
+        "enum",        "explicit",  "export",     "extern",    "false",    "float",        "for",
+        "friend",      "goto",      "if",         "inline",    "int",      "long",         "mutable",
+        "namespace",   "new",       "noexcept",   "not",       "not_eq",   "nullptr",      "operator",
+        "or",          "or_eq",     "private",    "protected", "public",   "register",     "reinterpret_cast",
+        "requires",    "return",    "short",      "signed",    "sizeof",   "static",       "static_assert",
+        "static_cast", "struct",    "switch",     "template",  "this",     "thread_local", "throw",
+        "true",        "try",       "typedef",    "typeid",    "typename", "union",        "unsigned",
+        "using",       "virtual",   "void",       "volatile",  "wchar_t",  "while",        "xor",
+        "xor_eq"};
     return words;
 }
 
 // Members of the document class that an object field must not hide.
 const std::set<std::string>& documentMembers() {
-    static const std::set<std::string> members = {"name", "sharedSprites", "allObjects", "update", "view",
-                                                  "package", "packageBacking", "documentName"};
+    static const std::set<std::string> members = {"name", "sharedSprites", "allObjects",     "update",
+                                                  "view", "package",       "packageBacking", "documentName"};
     return members;
 }
 
 void checkIdentifier(const std::string& name, const Where& where, const char* what) {
     bool ok = !name.empty() && (std::isalpha(static_cast<unsigned char>(name[0])) || name[0] == '_');
-    for (char c : name) ok = ok && (std::isalnum(static_cast<unsigned char>(c)) || c == '_');
-    if (!ok) fail(where, std::string("`") + name + "` is not a valid " + what + " name (letters, digits and _)");
+    for (char c : name)
+        ok = ok && (std::isalnum(static_cast<unsigned char>(c)) || c == '_');
+    if (!ok)
+        fail(where, std::string("`") + name + "` is not a valid " + what + " name (letters, digits and _)");
     if (cppKeywords().count(name)) fail(where, "`" + name + "` is a C++ keyword and cannot name a " + what);
 }
 
-double number(const std::vector<std::string>& tokens, size_t& i, const Where& where, const std::string& after) {
+double number(const std::vector<std::string>& tokens, size_t& i, const Where& where,
+              const std::string& after) {
     if (i >= tokens.size()) fail(where, "expected a number after `" + after + "`");
     const std::string& t = tokens[i];
     char* end = nullptr;
@@ -80,12 +95,15 @@ double number(const std::vector<std::string>& tokens, size_t& i, const Where& wh
     return v;
 }
 
-std::string word(const std::vector<std::string>& tokens, size_t& i, const Where& where, const std::string& after) {
+std::string word(const std::vector<std::string>& tokens, size_t& i, const Where& where,
+                 const std::string& after) {
     if (i >= tokens.size()) fail(where, "expected a value after `" + after + "`");
     return tokens[i++];
 }
 
-bool isPointToken(const std::string& t) { return t.find(',') != std::string::npos; }
+bool isPointToken(const std::string& t) {
+    return t.find(',') != std::string::npos;
+}
 
 std::vector<LayoutLine> readLines(const std::string& text, const std::string& file) {
     std::vector<LayoutLine> lines;
@@ -112,7 +130,8 @@ std::vector<LayoutLine> readLines(const std::string& text, const std::string& fi
 size_t readPicture(const std::vector<LayoutLine>& lines, size_t at, std::map<std::string, Picture>& into,
                    const std::map<std::string, Picture>* alsoUnique) {
     const LayoutLine& head = lines[at];
-    if (head.tokens.size() < 2) fail(head.where, "a picture needs a name: `picture NAME [W H] [param=default ...]`");
+    if (head.tokens.size() < 2)
+        fail(head.where, "a picture needs a name: `picture NAME [W H] [param=default ...]`");
     Picture picture;
     picture.name = head.tokens[1];
     picture.where = head.where;
@@ -136,14 +155,17 @@ size_t readPicture(const std::vector<LayoutLine>& lines, size_t at, std::map<std
     if (alsoUnique) {
         auto other = alsoUnique->find(picture.name);
         if (other != alsoUnique->end())
-            fail(head.where, "picture `" + picture.name + "` is already defined in " + other->second.where.file);
+            fail(head.where,
+                 "picture `" + picture.name + "` is already defined in " + other->second.where.file);
     }
     size_t next = at + 1;
     for (; next < lines.size() && lines[next].indent > 0; ++next) {
         Op op{lines[next].where, lines[next].tokens, nullptr};
         // Steps with parameters are read again with each use's values; their defaults must read already.
-        if (namesParameters(op.tokens)) parseStep(substituteParameters(op.tokens, picture.defaults, op.where), op.where);
-        else op.step = std::make_shared<const Step>(parseStep(op.tokens, op.where));
+        if (namesParameters(op.tokens))
+            parseStep(substituteParameters(op.tokens, picture.defaults, op.where), op.where);
+        else
+            op.step = std::make_shared<const Step>(parseStep(op.tokens, op.where));
         picture.ops.push_back(std::move(op));
     }
     if (picture.ops.empty()) fail(head.where, "picture `" + picture.name + "` has no drawing steps");
@@ -156,8 +178,10 @@ void readColor(const LayoutLine& line, Palette& palette) {
     checkIdentifier(line.tokens[1], line.where, "colour");
     const std::string& value = line.tokens[2];
     Rgba ignored;
-    if (value[0] == '#' ? !parseHex(value.substr(1), ignored) : !std::isalpha(static_cast<unsigned char>(value[0])))
-        fail(line.where, "colour `" + line.tokens[1] + "` is `" + value + "`: write #rgb, #rrggbb, #rrggbbaa or another colour's name");
+    if (value[0] == '#' ? !parseHex(value.substr(1), ignored)
+                        : !std::isalpha(static_cast<unsigned char>(value[0])))
+        fail(line.where, "colour `" + line.tokens[1] + "` is `" + value +
+                             "`: write #rgb, #rrggbb, #rrggbbaa or another colour's name");
     palette[line.tokens[1]] = value;
 }
 
@@ -221,7 +245,8 @@ LayoutObject readObject(const LayoutLine& line, Kind kind) {
             auto slash = a.find("/255");
             char* end = nullptr;
             long n = slash == std::string::npos ? -1 : std::strtol(a.c_str(), &end, 10);
-            if (slash == std::string::npos || slash + 4 != a.size() || end != a.c_str() + slash || n < 0 || n > 255)
+            if (slash == std::string::npos || slash + 4 != a.size() || end != a.c_str() + slash || n < 0 ||
+                n > 255)
                 fail(line.where, "alpha is written as n/255 with n from 0 to 255, got `" + a + "`");
             o.alpha = static_cast<int>(n);
         } else if (key == "blend") {
@@ -262,12 +287,14 @@ LayoutObject readObject(const LayoutLine& line, Kind kind) {
             o.points[k + 1] = std::round(x * sn + y * c) + 0.0;
         }
     }
-    forbid(kind != Kind::Image && (!o.picture.empty() || !o.reusedAsset.empty()), "picture (`draw`, `asset`)");
+    forbid(kind != Kind::Image && (!o.picture.empty() || !o.reusedAsset.empty()),
+           "picture (`draw`, `asset`)");
     forbid(kind != Kind::Text && (!o.text.empty() || !o.style.empty()), "`text` or `style`");
     forbid(kind != Kind::Dummy && o.mouseChildren, "`takes-taps`");
     forbid(kind != Kind::Image && o.noMask, "`nomask`");
     forbid((kind == Kind::Area || kind == Kind::Shape || kind == Kind::Dummy) && o.alpha != 255, "alpha");
-    forbid((kind == Kind::Area || kind == Kind::Shape || kind == Kind::Dummy) && o.blendMode != "normal", "blend");
+    forbid((kind == Kind::Area || kind == Kind::Shape || kind == Kind::Dummy) && o.blendMode != "normal",
+           "blend");
     switch (kind) {
     case Kind::Image:
         require(hasAt, "`at X Y`");
@@ -320,13 +347,13 @@ void checkDocument(Document& doc) {
     std::map<std::string, int> byName;
     for (size_t i = 0; i < doc.objects.size(); ++i) {
         const LayoutObject& o = doc.objects[i];
-        if (i == 255)
-            fail(o.where, "`" + doc.name + "` reaches 256 objects; a document holds at most 255");
+        if (i == 255) fail(o.where, "`" + doc.name + "` reaches 256 objects; a document holds at most 255");
         auto [it, fresh] = byName.emplace(o.name, static_cast<int>(i));
         if (!fresh)
             fail(o.where, "duplicate name `" + o.name + "` (first at line " +
                               std::to_string(doc.objects[it->second].where.line) + ")");
-        if (documentMembers().count(o.name)) fail(o.where, "`" + o.name + "` clashes with a member of the document");
+        if (documentMembers().count(o.name))
+            fail(o.where, "`" + o.name + "` clashes with a member of the document");
     }
     std::set<std::string> hitOwners;
     for (size_t i = 0; i < doc.objects.size(); ++i) {
@@ -343,33 +370,39 @@ void checkDocument(Document& doc) {
         }
         if (!owner.empty()) {
             if (o.kind != (shape ? Kind::Shape : Kind::Area))
-                fail(o.where, "`" + o.name + "` is a hit area and must be " + (shape ? "a shape" : "an area"));
-            if (o.parent >= 0) fail(o.where, "hit area `" + o.name + "` must be top-level, not inside a dummy");
+                fail(o.where,
+                     "`" + o.name + "` is a hit area and must be " + (shape ? "a shape" : "an area"));
+            if (o.parent >= 0)
+                fail(o.where, "hit area `" + o.name + "` must be top-level, not inside a dummy");
             int ownerIndex = doc.find(owner);
             if (ownerIndex < 0) fail(o.where, "hit area `" + o.name + "` has no owner `" + owner + "`");
             Kind ok = doc.objects[ownerIndex].kind;
             if (ok == Kind::Area || ok == Kind::Shape)
-                fail(o.where, "hit area `" + o.name + "` belongs to an " + kindName(ok) + "; owners are images, texts or dummies");
+                fail(o.where, "hit area `" + o.name + "` belongs to an " + kindName(ok) +
+                                  "; owners are images, texts or dummies");
             if (!hitOwners.insert(owner).second) fail(o.where, "`" + owner + "` already has a hit area");
         }
         if (endsWith(o.name, "_bounds")) {
             std::string dummy = stripSuffix(o.name, "_bounds");
-            if (o.kind != Kind::Area) fail(o.where, "`" + o.name + "` gives a dummy its extent and must be an area");
+            if (o.kind != Kind::Area)
+                fail(o.where, "`" + o.name + "` gives a dummy its extent and must be an area");
             if (o.parent < 0 || doc.objects[o.parent].name != dummy)
-                fail(o.where, "`" + o.name + "` is outside its dummy `" + dummy + "`: indent it under `" + dummy +
-                                  "` as `bounds`");
-            if (doc.objects[o.parent].kind != Kind::Dummy) fail(o.where, "`" + dummy + "` of `" + o.name + "` is not a dummy");
+                fail(o.where, "`" + o.name + "` is outside its dummy `" + dummy + "`: indent it under `" +
+                                  dummy + "` as `bounds`");
+            if (doc.objects[o.parent].kind != Kind::Dummy)
+                fail(o.where, "`" + dummy + "` of `" + o.name + "` is not a dummy");
         }
         // A top-level name that spells a dummy's path belongs inside that dummy.
         if (o.parent < 0 && !endsWith(o.name, "_area") && !endsWith(o.name, "_shapeArea")) {
-            for (auto cut = o.name.rfind('_'); cut != std::string::npos && cut > 0; cut = o.name.rfind('_', cut - 1)) {
+            for (auto cut = o.name.rfind('_'); cut != std::string::npos && cut > 0;
+                 cut = o.name.rfind('_', cut - 1)) {
                 int p = doc.find(o.name.substr(0, cut));
                 if (p >= 0 && doc.objects[p].kind == Kind::Dummy) {
                     const std::string parent = doc.objects[p].name;
                     if (p > static_cast<int>(i))
                         fail(o.where, "child `" + o.name + "` is listed before its parent `" + parent + "`");
-                    fail(o.where, "`" + o.name + "` names a child of `" + parent + "`: indent it under `" + parent +
-                                      "` as `" + o.name.substr(cut + 1) + "`");
+                    fail(o.where, "`" + o.name + "` names a child of `" + parent + "`: indent it under `" +
+                                      parent + "` as `" + o.name.substr(cut + 1) + "`");
                 }
             }
         }
@@ -390,10 +423,12 @@ std::vector<std::string> tokenize(const std::string& line, const Where& where) {
     std::vector<std::string> tokens;
     size_t i = 0;
     while (i < line.size()) {
-        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i])))
+            ++i;
         if (i >= line.size()) break;
-        if (line[i] == '#' && (i + 1 >= line.size() || std::isspace(static_cast<unsigned char>(line[i + 1])) ||
-                               line[i + 1] == '#' || tokens.empty()))
+        if (line[i] == '#' &&
+            (i + 1 >= line.size() || std::isspace(static_cast<unsigned char>(line[i + 1])) ||
+             line[i + 1] == '#' || tokens.empty()))
             break; // a comment; colours are written #rrggbb without a blank
         std::string token;
         if (line[i] == '"') {
@@ -402,7 +437,8 @@ std::vector<std::string> tokenize(const std::string& line, const Where& where) {
             token = line.substr(i, close - i + 1);
             i = close + 1;
         } else {
-            while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) token += line[i++];
+            while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i])))
+                token += line[i++];
         }
         tokens.push_back(token);
     }
@@ -445,7 +481,8 @@ Document parseLayout(const std::string& text, const std::string& file, const std
                 } else if (kindWord == "embed") {
                     doc.packageKind = PackageKind::Embed;
                 } else {
-                    fail(line.where, "package is `swf PATH`, `vep PATH.vep` or `embed`, got `" + kindWord + "`");
+                    fail(line.where,
+                         "package is `swf PATH`, `vep PATH.vep` or `embed`, got `" + kindWord + "`");
                 }
                 if (i != line.tokens.size()) fail(line.where, "unexpected `" + line.tokens[i] + "`");
                 sawPackage = true;
@@ -462,16 +499,19 @@ Document parseLayout(const std::string& text, const std::string& file, const std
             continue;
         }
         if (doc.name.empty()) fail(line.where, "the layout starts with `document NAME`");
-        while (!open.empty() && open.back().first >= line.indent) open.pop_back();
+        while (!open.empty() && open.back().first >= line.indent)
+            open.pop_back();
         LayoutObject object = readObject(line, kind);
         if (line.indent > 0) {
             if (open.empty())
                 fail(line.where, "child `" + object.name + "` is indented but no parent is listed above it");
             const LayoutObject& parent = doc.objects[open.back().second];
             if (parent.kind != Kind::Dummy)
-                fail(line.where, "`" + object.name + "` is indented under `" + parent.name + "`, which is " +
-                                     (parent.kind == Kind::Image ? "an image" : std::string("a ") + kindName(parent.kind)) +
-                                     "; only a dummy holds children");
+                fail(line.where,
+                     "`" + object.name + "` is indented under `" + parent.name + "`, which is " +
+                         (parent.kind == Kind::Image ? "an image"
+                                                     : std::string("a ") + kindName(parent.kind)) +
+                         "; only a dummy holds children");
             object.parent = open.back().second;
             object.depth = parent.depth + 1;
             object.name = parent.name + "_" + object.name;
@@ -503,7 +543,8 @@ void widenBackdrops(Content& content) {
     auto margin = [](const Document& doc, const LayoutObject& o) -> double {
         if (o.kind != Kind::Image || !o.hasSize || o.picture.empty()) return 0;
         if (o.x == -88 && o.y == -90 && o.width == 1036 && o.height == 720) return 48;
-        if (doc.width == 1136 && doc.height == 720 && o.x == 0 && o.y == 0 && o.width == 1136 && o.height == 720)
+        if (doc.width == 1136 && doc.height == 720 && o.x == 0 && o.y == 0 && o.width == 1136 &&
+            o.height == 720)
             return 64;
         return 0;
     };
@@ -518,7 +559,8 @@ void widenBackdrops(Content& content) {
         for (LayoutObject& o : doc.objects) {
             if (o.kind != Kind::Image) continue;
             if (o.widen == 0 && !o.reusedAsset.empty())
-                if (auto w = widened.find(doc.packagePath + "|" + o.reusedAsset); w != widened.end()) o.widen = w->second;
+                if (auto w = widened.find(doc.packagePath + "|" + o.reusedAsset); w != widened.end())
+                    o.widen = w->second;
             o.x -= o.widen;
         }
 }
@@ -534,10 +576,12 @@ void resolveAssetNames(Content& content) {
                 if (other.name != owner) continue;
                 if (other.packageKind != doc.packageKind || other.packagePath != doc.packagePath ||
                     doc.packageKind == PackageKind::Embed)
-                    fail(o.where, "asset `" + o.reusedAsset + "`: `" + owner + "` is not in " +
-                                      (doc.packageKind == PackageKind::Embed ? "this document" : doc.packagePath));
+                    fail(o.where,
+                         "asset `" + o.reusedAsset + "`: `" + owner + "` is not in " +
+                             (doc.packageKind == PackageKind::Embed ? "this document" : doc.packagePath));
                 int named = other.find(object);
-                if (named < 0 || other.objects[named].kind != Kind::Image || other.objects[named].picture.empty())
+                if (named < 0 || other.objects[named].kind != Kind::Image ||
+                    other.objects[named].picture.empty())
                     fail(o.where, "asset `" + o.reusedAsset + "`: `" + owner + "` has no image `" + object +
                                       "` that draws its picture");
                 o.reusedAsset = other.assetId(other.objects[named]);
@@ -554,7 +598,8 @@ void parseProps(const std::string& text, const std::string& file, Content& conte
             n = readPicture(lines, n, content.props, nullptr);
             continue;
         }
-        if (line.tokens[0] != "color") fail(line.where, "a props file holds `color` and `picture` lines only");
+        if (line.tokens[0] != "color")
+            fail(line.where, "a props file holds `color` and `picture` lines only");
         readColor(line, content.palette);
         ++n;
     }
@@ -584,7 +629,8 @@ PictureFileList parsePictureFiles(const std::string& text, const std::string& fi
         f.path = t[1];
         const std::filesystem::path path(f.path);
         bool plain = path.is_relative() && !f.path.empty() && f.path.find('\\') == std::string::npos;
-        for (const auto& part : path) plain = plain && !part.empty() && part != "." && part != "..";
+        for (const auto& part : path)
+            plain = plain && !part.empty() && part != "." && part != "..";
         if (!plain) fail(line.where, "`" + f.path + "` is not a relative path inside the data directory");
         const std::string ext = path.extension().string();
         if (ext != ".jpg" && ext != ".jpeg" && ext != ".png")
@@ -633,15 +679,19 @@ void validateContent(const Content& content) {
                 fail(o.where, "no picture or prop named `" + o.picture + "`");
             if (o.kind == Kind::Image && !o.reusedAsset.empty() && !made[key].count(o.reusedAsset))
                 fail(o.where, "asset `" + o.reusedAsset + "` is made by no object " +
-                                  (doc.packageKind == PackageKind::Embed ? "of this document" : "of " + doc.packagePath));
+                                  (doc.packageKind == PackageKind::Embed ? "of this document"
+                                                                         : "of " + doc.packagePath));
             // Inventory items are tapped in their cells: a level's items must be shown and clickable.
-            bool itemsDocument = doc.name.size() > 5 && doc.name.compare(doc.name.size() - 5, 5, "Items") == 0 &&
+            bool itemsDocument = doc.name.size() > 5 &&
+                                 doc.name.compare(doc.name.size() - 5, 5, "Items") == 0 &&
                                  doc.name.rfind("Room", 0) == 0;
             if (itemsDocument && o.kind == Kind::Image && (!o.visible || !o.interactive))
                 fail(o.where, "item `" + o.name + "` must be shown and clickable");
             // Texts that are no key (a number on a button) are shown as they are; keys start with "m".
-            bool looksLikeKey = o.text.size() > 1 && o.text[0] == 'm' && std::isupper(static_cast<unsigned char>(o.text[1]));
-            if (o.kind == Kind::Text && looksLikeKey && content.englishText && !content.englishText->count(o.text))
+            bool looksLikeKey =
+                o.text.size() > 1 && o.text[0] == 'm' && std::isupper(static_cast<unsigned char>(o.text[1]));
+            if (o.kind == Kind::Text && looksLikeKey && content.englishText &&
+                !content.englishText->count(o.text))
                 fail(o.where, "text key `" + o.text + "` is not in content/text/English.yaml");
         }
     }
@@ -650,13 +700,16 @@ void validateContent(const Content& content) {
         PictureScope scope(content, &doc);
         for (const LayoutObject& o : doc.objects)
             if (o.kind == Kind::Image && !o.picture.empty()) scope.check(o.picture, o.args, o.where);
-        for (const auto& [name, picture] : doc.pictures) scope.check(name, {}, picture.where);
+        for (const auto& [name, picture] : doc.pictures)
+            scope.check(name, {}, picture.where);
     }
     PictureScope shared(content, nullptr);
-    for (const auto& [name, picture] : content.props) shared.check(name, {}, picture.where);
+    for (const auto& [name, picture] : content.props)
+        shared.check(name, {}, picture.where);
     for (const PictureFileList& list : content.pictureFiles) {
         PictureScope scope(content, &list.scope);
-        for (const auto& [name, picture] : list.scope.pictures) scope.check(name, {}, picture.where);
+        for (const auto& [name, picture] : list.scope.pictures)
+            scope.check(name, {}, picture.where);
     }
     std::map<std::string, Where> written;
     for (const PictureFileList& list : content.pictureFiles)
@@ -665,8 +718,9 @@ void validateContent(const Content& content) {
                 fail(f.where, "no picture or prop named `" + f.picture + "`");
             PictureScope(content, &list.scope).check(f.picture, f.args, f.where);
             auto [first, fresh] = written.emplace(f.path, f.where);
-            if (!fresh) fail(f.where, "`" + f.path + "` is already written by " + first->second.file + ":" +
-                                          std::to_string(first->second.line));
+            if (!fresh)
+                fail(f.where, "`" + f.path + "` is already written by " + first->second.file + ":" +
+                                  std::to_string(first->second.line));
         }
 }
 
@@ -674,9 +728,11 @@ std::map<std::string, std::string> parseSimpleYaml(const std::string& text) {
     std::map<std::string, std::string> values;
     auto trim = [](std::string s) {
         auto blank = [](char c) { return c == ' ' || (c >= 9 && c <= 13); };
-        while (!s.empty() && blank(s.back())) s.pop_back();
+        while (!s.empty() && blank(s.back()))
+            s.pop_back();
         size_t b = 0;
-        while (b < s.size() && blank(s[b])) ++b;
+        while (b < s.size() && blank(s[b]))
+            ++b;
         return s.substr(b);
     };
     std::istringstream in(text);
@@ -689,7 +745,8 @@ std::map<std::string, std::string> parseSimpleYaml(const std::string& text) {
         std::string key = trim(line.substr(0, colon));
         if (key.empty()) continue;
         std::string value = trim(line.substr(colon + 1));
-        if (!value.empty() && value[0] == '"') value = value.size() >= 2 ? value.substr(1, value.size() - 2) : "";
+        if (!value.empty() && value[0] == '"')
+            value = value.size() >= 2 ? value.substr(1, value.size() - 2) : "";
         // A group {a|b} in a key stands for each alternative in turn.
         std::vector<std::string> keys = {key};
         for (bool grouped = true; grouped;) {
@@ -704,11 +761,13 @@ std::map<std::string, std::string> parseSimpleYaml(const std::string& text) {
                 grouped = true;
                 std::stringstream alternatives(k.substr(open + 1, close - open - 1));
                 std::string a;
-                while (std::getline(alternatives, a, '|')) next.push_back(k.substr(0, open) + a + k.substr(close + 1));
+                while (std::getline(alternatives, a, '|'))
+                    next.push_back(k.substr(0, open) + a + k.substr(close + 1));
             }
             keys = std::move(next);
         }
-        for (const std::string& k : keys) values[k] = value;
+        for (const std::string& k : keys)
+            values[k] = value;
     }
     return values;
 }
@@ -730,11 +789,15 @@ Content loadContent(const std::filesystem::path& contentPath) {
     std::sort(fileLists.begin(), fileLists.end());
     std::sort(props.begin(), props.end());
     std::sort(layouts.begin(), layouts.end());
-    auto shown = [&](const fs::path& p) { return fs::relative(p, contentDir.parent_path()).generic_string(); };
-    for (auto& p : props) parseProps(readFile(p), shown(p), content);
+    auto shown = [&](const fs::path& p) {
+        return fs::relative(p, contentDir.parent_path()).generic_string();
+    };
+    for (auto& p : props)
+        parseProps(readFile(p), shown(p), content);
     for (auto& p : layouts)
         content.documents.push_back(parseLayout(readFile(p), shown(p), p.parent_path().filename().string()));
-    for (auto& p : fileLists) content.pictureFiles.push_back(parsePictureFiles(readFile(p), shown(p)));
+    for (auto& p : fileLists)
+        content.pictureFiles.push_back(parsePictureFiles(readFile(p), shown(p)));
     fs::path english = contentDir / "text" / "English.yaml";
     if (fs::exists(english)) content.englishText = parseSimpleYaml(readFile(english));
     resolveAssetNames(content);
@@ -748,7 +811,8 @@ std::vector<Family> families(const Document& doc) {
     for (size_t i = 0; i < doc.objects.size(); ++i) {
         const std::string& n = doc.objects[i].name;
         size_t digits = n.size();
-        while (digits > 0 && std::isdigit(static_cast<unsigned char>(n[digits - 1]))) --digits;
+        while (digits > 0 && std::isdigit(static_cast<unsigned char>(n[digits - 1])))
+            --digits;
         if (digits == n.size() || digits == 0 || n.size() - digits > 15) continue;
         byStem[n.substr(0, digits)].emplace_back(std::stoll(n.substr(digits)), static_cast<int>(i));
     }
@@ -756,12 +820,14 @@ std::vector<Family> families(const Document& doc) {
     for (auto& [stem, members] : byStem) {
         std::stable_sort(members.begin(), members.end(), [](auto& a, auto& b) { return a.first < b.first; });
         Family f{stem, {}};
-        for (auto& m : members) f.members.push_back(m.second);
+        for (auto& m : members)
+            f.members.push_back(m.second);
         out.push_back(std::move(f));
     }
     // Fields follow the first member's place in the document, so generated code reads in creation order.
     std::sort(out.begin(), out.end(), [](const Family& a, const Family& b) {
-        return *std::min_element(a.members.begin(), a.members.end()) < *std::min_element(b.members.begin(), b.members.end());
+        return *std::min_element(a.members.begin(), a.members.end()) <
+               *std::min_element(b.members.begin(), b.members.end());
     });
     return out;
 }

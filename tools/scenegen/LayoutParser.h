@@ -34,7 +34,8 @@ void validateContent(const Content& content);
 Content loadContent(const std::filesystem::path& contentDir);
 
 std::vector<Family> families(const Document& document);
-std::vector<FamilyOfFamilies> familiesOfFamilies(const Document& document, const std::vector<Family>& families);
+std::vector<FamilyOfFamilies> familiesOfFamilies(const Document& document,
+                                                 const std::vector<Family>& families);
 
 // The key/value lines of a language file.
 std::map<std::string, std::string> parseSimpleYaml(const std::string& text);

@@ -79,7 +79,8 @@ Bytes encodeMaskPng(cairo_surface_t* surface) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             std::uint32_t a = *reinterpret_cast<const std::uint32_t*>(data + y * stride + x * 4) >> 24;
-            *reinterpret_cast<std::uint32_t*>(out + y * outStride + x * 4) = 0xff000000u | a << 16 | a << 8 | a;
+            *reinterpret_cast<std::uint32_t*>(out + y * outStride + x * 4) =
+                0xff000000u | a << 16 | a << 8 | a;
         }
     cairo_surface_mark_dirty(mask);
     Bytes png = encodePng(mask);
@@ -124,7 +125,8 @@ Bytes zipArchive(const std::vector<std::pair<std::string, Bytes>>& entries) {
 Bytes vepPackage(const std::vector<VepAsset>& assets) {
     Bytes out = {'V', 'E', 'P', '0'};
     auto u32 = [&](std::uint32_t v) {
-        for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out.push_back(static_cast<std::uint8_t>(v >> shift));
     };
     u32(static_cast<std::uint32_t>(assets.size()));
     for (const VepAsset& a : assets) {

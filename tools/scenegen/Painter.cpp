@@ -30,14 +30,17 @@ void boxBlur(cairo_surface_t* surface, int radius) {
         for (int n = 0; n < count; ++n) {
             for (int c = 0; c < channels; ++c) {
                 int sum = 0;
-                for (int i = -radius; i <= radius; ++i) sum += *at(n, std::clamp(i, 0, length - 1), c);
+                for (int i = -radius; i <= radius; ++i)
+                    sum += *at(n, std::clamp(i, 0, length - 1), c);
                 for (int i = 0; i < length; ++i) {
                     line[i * channels + c] = sum / window;
-                    sum += *at(n, std::min(i + radius + 1, length - 1), c) - *at(n, std::max(i - radius, 0), c);
+                    sum +=
+                        *at(n, std::min(i + radius + 1, length - 1), c) - *at(n, std::max(i - radius, 0), c);
                 }
             }
             for (int i = 0; i < length; ++i)
-                for (int c = 0; c < channels; ++c) *at(n, i, c) = static_cast<unsigned char>(line[i * channels + c]);
+                for (int c = 0; c < channels; ++c)
+                    *at(n, i, c) = static_cast<unsigned char>(line[i * channels + c]);
         }
     };
     for (int k = 0; k < 3; ++k) {
@@ -49,10 +52,14 @@ void boxBlur(cairo_surface_t* surface, int radius) {
 
 cairo_operator_t cairoOperator(StepOperator op) {
     switch (op) {
-    case StepOperator::Add: return CAIRO_OPERATOR_ADD;
-    case StepOperator::Multiply: return CAIRO_OPERATOR_MULTIPLY;
-    case StepOperator::Screen: return CAIRO_OPERATOR_SCREEN;
-    case StepOperator::Over: break;
+    case StepOperator::Add:
+        return CAIRO_OPERATOR_ADD;
+    case StepOperator::Multiply:
+        return CAIRO_OPERATOR_MULTIPLY;
+    case StepOperator::Screen:
+        return CAIRO_OPERATOR_SCREEN;
+    case StepOperator::Over:
+        break;
     }
     return CAIRO_OPERATOR_OVER;
 }
@@ -88,7 +95,8 @@ void tracePath(cairo_t* c, const Step& step) {
     case Step::Kind::Poly: {
         const std::vector<double>& pts = step.points;
         cairo_move_to(c, pts[0], pts[1]);
-        for (size_t k = 2; k < pts.size(); k += 2) cairo_line_to(c, pts[k], pts[k + 1]);
+        for (size_t k = 2; k < pts.size(); k += 2)
+            cairo_line_to(c, pts[k], pts[k + 1]);
         cairo_close_path(c);
         return;
     }
@@ -97,15 +105,30 @@ void tracePath(cairo_t* c, const Step& step) {
         for (const PathSegment& s : step.path) {
             const std::vector<double>& v = s.values;
             switch (s.command) {
-            case 'M': cairo_move_to(c, v[0], v[1]); lx = v[0]; ly = v[1]; break;
-            case 'L': cairo_line_to(c, v[0], v[1]); lx = v[0]; ly = v[1]; break;
-            case 'C': cairo_curve_to(c, v[0], v[1], v[2], v[3], v[4], v[5]); lx = v[4]; ly = v[5]; break;
+            case 'M':
+                cairo_move_to(c, v[0], v[1]);
+                lx = v[0];
+                ly = v[1];
+                break;
+            case 'L':
+                cairo_line_to(c, v[0], v[1]);
+                lx = v[0];
+                ly = v[1];
+                break;
+            case 'C':
+                cairo_curve_to(c, v[0], v[1], v[2], v[3], v[4], v[5]);
+                lx = v[4];
+                ly = v[5];
+                break;
             case 'Q':
                 cairo_curve_to(c, lx + 2.0 / 3 * (v[0] - lx), ly + 2.0 / 3 * (v[1] - ly),
                                v[2] + 2.0 / 3 * (v[0] - v[2]), v[3] + 2.0 / 3 * (v[1] - v[3]), v[2], v[3]);
-                lx = v[2]; ly = v[3];
+                lx = v[2];
+                ly = v[3];
                 break;
-            case 'Z': cairo_close_path(c); break;
+            case 'Z':
+                cairo_close_path(c);
+                break;
             }
         }
         return;
@@ -127,7 +150,8 @@ void tracePath(cairo_t* c, const Step& step) {
         return;
     }
     case Step::Kind::Prop:
-    case Step::Kind::Blur: return;
+    case Step::Kind::Blur:
+        return;
     }
 }
 
@@ -150,14 +174,15 @@ Surface Painter::render(const std::string& picture, const std::map<std::string, 
     return surface;
 }
 
-void Painter::draw(cairo_t* cr, const std::string& name, const std::map<std::string, std::string>& args, double width,
-                   double height, const Where& usedAt, int depth) const {
+void Painter::draw(cairo_t* cr, const std::string& name, const std::map<std::string, std::string>& args,
+                   double width, double height, const Where& usedAt, int depth) const {
     if (depth > 12) fail(usedAt, "pictures nest too deep (does `" + name + "` use itself?)");
     const Picture& picture = _scope.find(name, usedAt);
     const std::map<std::string, std::string> values = _scope.values(picture, args, usedAt);
     cairo_save(cr);
     if (picture.width > 0) cairo_scale(cr, width / picture.width, height / picture.height);
-    for (const Op& op : picture.ops) paint(cr, *_scope.step(op, values), depth);
+    for (const Op& op : picture.ops)
+        paint(cr, *_scope.step(op, values), depth);
     cairo_restore(cr);
 }
 
@@ -190,7 +215,8 @@ void Painter::paint(cairo_t* cr, const Step& step, int depth) const {
     const Rgba base = fill.kind == FillSpec::Kind::None ? Rgba{} : _scope.color(fill.from, where);
     const Rgba to = fill.hasTo ? _scope.color(fill.to, where) : darker(base, 0.3);
     if (step.kind == Step::Kind::Glyph)
-        cairo_select_font_face(cr, s.serif ? "DejaVu Serif" : "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, s.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+        cairo_select_font_face(cr, s.serif ? "DejaVu Serif" : "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
+                               s.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
 
     cairo_set_line_width(cr, s.width);
     cairo_set_line_join(cr, s.round ? CAIRO_LINE_JOIN_ROUND : CAIRO_LINE_JOIN_MITER);
@@ -201,8 +227,10 @@ void Painter::paint(cairo_t* cr, const Step& step, int depth) const {
     tracePath(cr, step);
     cairo_path_t* path = cairo_copy_path(cr);
     double x1, y1, x2, y2;
-    if (closed) cairo_fill_extents(cr, &x1, &y1, &x2, &y2);
-    else cairo_stroke_extents(cr, &x1, &y1, &x2, &y2);
+    if (closed)
+        cairo_fill_extents(cr, &x1, &y1, &x2, &y2);
+    else
+        cairo_stroke_extents(cr, &x1, &y1, &x2, &y2);
     cairo_new_path(cr);
 
     cairo_surface_t* target = cairo_get_target(cr);
@@ -218,8 +246,10 @@ void Painter::paint(cairo_t* cr, const Step& step, int depth) const {
         cairo_append_path(m, path);
         cairo_set_line_width(m, s.width * 1.5);
         cairo_set_line_cap(m, CAIRO_LINE_CAP_ROUND);
-        if (closed) cairo_fill(m);
-        else cairo_stroke(m);
+        if (closed)
+            cairo_fill(m);
+        else
+            cairo_stroke(m);
         cairo_destroy(m);
         double dr = size, dz = 0;
         cairo_user_to_device_distance(cr, &dr, &dz);
@@ -234,7 +264,9 @@ void Painter::paint(cairo_t* cr, const Step& step, int depth) const {
         cairo_restore(cr);
         cairo_surface_destroy(mask);
     };
-    if (s.shadow) silhouette({0, 0, 0, 0.3}, s.shadowSize, s.shadowSize * 0.35, s.shadowSize * 0.6, CAIRO_OPERATOR_OVER);
+    if (s.shadow)
+        silhouette({0, 0, 0, 0.3}, s.shadowSize, s.shadowSize * 0.35, s.shadowSize * 0.6,
+                   CAIRO_OPERATOR_OVER);
     if (s.glow) silhouette(_scope.color(*s.glow, where), s.glowSize, 0, 0, CAIRO_OPERATOR_ADD);
 
     cairo_push_group(cr);
@@ -263,7 +295,8 @@ void Painter::paint(cairo_t* cr, const Step& step, int depth) const {
             cairo_pattern_add_color_stop_rgba(pattern, 1, to.r, to.g, to.b, to.a);
             break;
         }
-        case FillSpec::Kind::None: break;
+        case FillSpec::Kind::None:
+            break;
         }
         if (pattern) {
             cairo_set_source(cr, pattern);
@@ -273,7 +306,8 @@ void Painter::paint(cairo_t* cr, const Step& step, int depth) const {
     }
     bool stroke = !s.strokeNone && (s.stroke || (closed && fill.kind != FillSpec::Kind::None));
     if (stroke) {
-        Rgba c = s.stroke ? _scope.color(*s.stroke, where) : darker(fill.kind == FillSpec::Kind::Linear ? to : base, 0.38);
+        Rgba c = s.stroke ? _scope.color(*s.stroke, where)
+                          : darker(fill.kind == FillSpec::Kind::Linear ? to : base, 0.38);
         cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
         cairo_stroke_preserve(cr);
     }

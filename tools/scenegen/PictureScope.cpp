@@ -13,7 +13,8 @@ constexpr int deepestProp = 12;
 
 } // namespace
 
-PictureScope::PictureScope(const Content& content, const Document* document) : _content(content), _document(document) {}
+PictureScope::PictureScope(const Content& content, const Document* document)
+    : _content(content), _document(document) {}
 
 const Picture& PictureScope::find(const std::string& name, const Where& usedAt) const {
     if (_document) {
@@ -32,10 +33,14 @@ Rgba PictureScope::color(const ColorRef& ref, const Where& where) const {
     while (!base.empty() && base[0] != '#') {
         if (!seen.insert(base).second) fail(where, "colour `" + base + "` refers to itself");
         const std::string* next = nullptr;
-        if (_document && _document->palette.count(base)) next = &_document->palette.at(base);
-        else if (_content.palette.count(base)) next = &_content.palette.at(base);
-        else if (base == "black") next = &black;
-        else if (base == "white") next = &white;
+        if (_document && _document->palette.count(base))
+            next = &_document->palette.at(base);
+        else if (_content.palette.count(base))
+            next = &_content.palette.at(base);
+        else if (base == "black")
+            next = &black;
+        else if (base == "white")
+            next = &white;
         if (!next) fail(where, "unknown colour `" + base + "`");
         base = *next;
     }
@@ -53,24 +58,28 @@ std::map<std::string, std::string> PictureScope::values(const Picture& picture,
                                                         const Where& usedAt) const {
     std::map<std::string, std::string> out = picture.defaults;
     for (auto& [k, v] : args) {
-        if (!picture.defaults.count(k)) fail(usedAt, "picture `" + picture.name + "` has no parameter `" + k + "`");
+        if (!picture.defaults.count(k))
+            fail(usedAt, "picture `" + picture.name + "` has no parameter `" + k + "`");
         out[k] = v;
     }
     return out;
 }
 
-std::shared_ptr<const Step> PictureScope::step(const Op& op, const std::map<std::string, std::string>& values) const {
+std::shared_ptr<const Step> PictureScope::step(const Op& op,
+                                               const std::map<std::string, std::string>& values) const {
     if (op.step) return op.step;
-    return std::make_shared<const Step>(parseStep(substituteParameters(op.tokens, values, op.where), op.where));
+    return std::make_shared<const Step>(
+        parseStep(substituteParameters(op.tokens, values, op.where), op.where));
 }
 
-void PictureScope::check(const std::string& name, const std::map<std::string, std::string>& args, const Where& usedAt,
-                         int depth) const {
+void PictureScope::check(const std::string& name, const std::map<std::string, std::string>& args,
+                         const Where& usedAt, int depth) const {
     if (depth > deepestProp) fail(usedAt, "pictures nest too deep (does `" + name + "` use itself?)");
     const Picture& picture = find(name, usedAt);
     const auto values = this->values(picture, args, usedAt);
     std::string key = name;
-    for (auto& [k, v] : values) key += " " + k + "=" + v;
+    for (auto& [k, v] : values)
+        key += " " + k + "=" + v;
     if (_checked.count(key)) return;
     for (const Op& op : picture.ops) {
         auto s = step(op, values);

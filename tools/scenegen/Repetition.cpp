@@ -1,7 +1,7 @@
 #include "scenegen/Repetition.h"
 
-#include <charconv>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -18,7 +18,9 @@ using Values = std::map<std::string, std::string>;
     throw LayoutError(where.file, where.line, message);
 }
 
-bool isNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
+bool isNameChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0;
+}
 
 std::string formatValue(double v) {
     v = std::round(v * 1e4) / 1e4;
@@ -36,7 +38,7 @@ bool readNumber(const std::string& text, double& out) {
 
 // `$(angle+90)`: numbers and values with + - * / and parentheses.
 class Expression {
-public:
+  public:
     Expression(const std::string& text, const Values& values, const Where& where)
         : _text(text), _values(values), _where(where) {}
 
@@ -47,10 +49,11 @@ public:
         return v;
     }
 
-private:
+  private:
     [[noreturn]] void bad(const std::string& why) { fail(_where, "in `$(" + _text + ")`: " + why); }
     void blanks() {
-        while (_at < _text.size() && _text[_at] == ' ') ++_at;
+        while (_at < _text.size() && _text[_at] == ' ')
+            ++_at;
     }
     bool take(char c) {
         blanks();
@@ -63,20 +66,25 @@ private:
     double sum() {
         double v = product();
         for (;;) {
-            if (take('+')) v += product();
-            else if (take('-')) v -= product();
-            else return v;
+            if (take('+'))
+                v += product();
+            else if (take('-'))
+                v -= product();
+            else
+                return v;
         }
     }
     double product() {
         double v = factor();
         for (;;) {
-            if (take('*')) v *= factor();
+            if (take('*'))
+                v *= factor();
             else if (take('/')) {
                 double d = factor();
                 if (d == 0) bad("division by zero");
                 v /= d;
-            } else return v;
+            } else
+                return v;
         }
     }
     double factor() {
@@ -89,7 +97,8 @@ private:
         blanks();
         size_t start = _at;
         if (_at < _text.size() && std::isalpha(static_cast<unsigned char>(_text[_at]))) {
-            while (_at < _text.size() && isNameChar(_text[_at])) ++_at;
+            while (_at < _text.size() && isNameChar(_text[_at]))
+                ++_at;
             std::string name = _text.substr(start, _at - start);
             auto v = _values.find(name);
             if (v == _values.end()) bad("no value `" + name + "` here");
@@ -97,7 +106,9 @@ private:
             if (!readNumber(v->second, n)) bad("`" + name + "` is `" + v->second + "`, not a number");
             return n;
         }
-        while (_at < _text.size() && (std::isdigit(static_cast<unsigned char>(_text[_at])) || _text[_at] == '.')) ++_at;
+        while (_at < _text.size() &&
+               (std::isdigit(static_cast<unsigned char>(_text[_at])) || _text[_at] == '.'))
+            ++_at;
         double n = 0;
         if (!readNumber(_text.substr(start, _at - start), n)) bad("expected a number or a value's name");
         return n;
@@ -129,7 +140,8 @@ std::string substitute(const std::string& token, const Values& values, const Whe
             continue;
         }
         size_t end = i + 1;
-        while (end < token.size() && isNameChar(token[end])) ++end;
+        while (end < token.size() && isNameChar(token[end]))
+            ++end;
         std::string name = token.substr(i + 1, end - i - 1);
         if (name.empty()) fail(where, "a `$` without a name in `" + token + "`");
         auto v = values.find(name);
@@ -146,12 +158,15 @@ void appendWords(const std::string& token, std::vector<std::string>& out) {
     if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
     std::istringstream in(text);
     std::string word;
-    while (in >> word) out.push_back(word);
+    while (in >> word)
+        out.push_back(word);
 }
 
-std::vector<std::string> substituteLine(const std::vector<std::string>& tokens, const Values& values, const Where& where) {
+std::vector<std::string> substituteLine(const std::vector<std::string>& tokens, const Values& values,
+                                        const Where& where) {
     std::vector<std::string> t;
-    for (const std::string& token : tokens) t.push_back(substitute(token, values, where));
+    for (const std::string& token : tokens)
+        t.push_back(substitute(token, values, where));
     std::vector<std::string> out;
     for (size_t k = 0; k < t.size(); ++k) {
         if (t[k] != "if") {
@@ -166,8 +181,10 @@ std::vector<std::string> substituteLine(const std::vector<std::string>& tokens, 
         bool same = condition.substr(0, at) == condition.substr(at + (differs ? 2 : 1));
         bool holds = differs ? !same : same;
         const bool hasElse = k + 4 < t.size() && t[k + 3] == "else";
-        if (holds) appendWords(t[k + 2], out);
-        else if (hasElse) appendWords(t[k + 4], out);
+        if (holds)
+            appendWords(t[k + 2], out);
+        else if (hasElse)
+            appendWords(t[k + 4], out);
         k += hasElse ? 4 : 2;
     }
     return out;
@@ -182,12 +199,14 @@ struct Header {
 };
 
 Header readHeader(const std::vector<std::string>& t, const Where& where) {
-    static const char* form = "repeat NAME FIRST..LAST [ring CX CY R [from DEG] [step DEG] | grid X Y step DX DY [columns N]]";
+    static const char* form =
+        "repeat NAME FIRST..LAST [ring CX CY R [from DEG] [step DEG] | grid X Y step DX DY [columns N]]";
     if (t.size() < 3) fail(where, std::string("expected `") + form + "`");
     Header h;
     h.name = t[1];
     bool name = !h.name.empty() && std::isalpha(static_cast<unsigned char>(h.name[0]));
-    for (char c : h.name) name = name && isNameChar(c);
+    for (char c : h.name)
+        name = name && isNameChar(c);
     if (!name) fail(where, "a repeated value's name is letters and digits, got `" + h.name + "`");
     auto dots = t[2].find("..");
     char* end = nullptr;
@@ -210,7 +229,8 @@ Header readHeader(const std::vector<std::string>& t, const Where& where) {
     auto number = [&](const char* what) {
         double v = 0;
         if (i >= t.size() || !readNumber(t[i], v))
-            fail(where, std::string("expected ") + what + (i < t.size() ? ", got `" + t[i] + "`" : std::string()) + " (" + form + ")");
+            fail(where, std::string("expected ") + what +
+                            (i < t.size() ? ", got `" + t[i] + "`" : std::string()) + " (" + form + ")");
         ++i;
         return v;
     };
@@ -228,7 +248,8 @@ Header readHeader(const std::vector<std::string>& t, const Where& where) {
         h.placement = Header::Placement::Grid;
         h.x = number("the first copy's x");
         h.y = number("the first copy's y");
-        if (i >= t.size() || t[i] != "step") fail(where, std::string("a grid needs `step DX DY` (") + form + ")");
+        if (i >= t.size() || t[i] != "step")
+            fail(where, std::string("a grid needs `step DX DY` (") + form + ")");
         ++i;
         h.dx = number("the step in x");
         h.dy = number("the step in y");
@@ -253,11 +274,12 @@ void expand(const std::vector<LayoutLine>& lines, size_t begin, size_t end, cons
             std::vector<LayoutLine>& out) {
     for (size_t n = begin; n < end;) {
         const LayoutLine& line = lines[n];
-        std::vector<std::string> tokens = values ? substituteLine(line.tokens, *values, line.where) : line.tokens;
+        std::vector<std::string> tokens =
+            values ? substituteLine(line.tokens, *values, line.where) : line.tokens;
         if (tokens.empty()) fail(line.where, "the line is empty once its values are put in");
         const std::string& head = tokens[0];
-        if (values && head != "repeat" && head != "image" && head != "area" && head != "shape" && head != "dummy" &&
-            head != "text")
+        if (values && head != "repeat" && head != "image" && head != "area" && head != "shape" &&
+            head != "dummy" && head != "text")
             fail(line.where, head == "each" ? "`each` lines come first in a repeat, right under its head"
                                             : "a repeat holds objects and repeats, not `" + head + "` lines");
         if (head != "repeat") {
@@ -267,7 +289,8 @@ void expand(const std::vector<LayoutLine>& lines, size_t begin, size_t end, cons
         }
         const Header header = readHeader(tokens, line.where);
         size_t bodyEnd = n + 1;
-        while (bodyEnd < end && lines[bodyEnd].indent > line.indent) ++bodyEnd;
+        while (bodyEnd < end && lines[bodyEnd].indent > line.indent)
+            ++bodyEnd;
         if (bodyEnd == n + 1) fail(line.where, "a repeat needs the lines to copy, indented under it");
         const int bodyIndent = lines[n + 1].indent;
         for (size_t k = n + 1; k < bodyEnd; ++k)
@@ -275,7 +298,8 @@ void expand(const std::vector<LayoutLine>& lines, size_t begin, size_t end, cons
         // `each NAME V1 V2 ...`: one value per copy, in the order the copies run; `-` for none.
         std::vector<std::pair<std::string, std::vector<std::string>>> each;
         size_t body = n + 1;
-        for (; body < bodyEnd && lines[body].indent == bodyIndent && lines[body].tokens[0] == "each"; ++body) {
+        for (; body < bodyEnd && lines[body].indent == bodyIndent && lines[body].tokens[0] == "each";
+             ++body) {
             const LayoutLine& e = lines[body];
             std::vector<std::string> t = values ? substituteLine(e.tokens, *values, e.where) : e.tokens;
             if (t.size() < 2) fail(e.where, "expected `each NAME VALUE ...`, one value per copy");
@@ -288,8 +312,10 @@ void expand(const std::vector<LayoutLine>& lines, size_t begin, size_t end, cons
                 fail(e.where, "`each " + t[1] + "` has " + std::to_string(list.size()) + " values for " +
                                   std::to_string(header.indices.size()) + " copies");
             for (std::string& v : list) {
-                if (v == "-") v.clear();
-                else if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
+                if (v == "-")
+                    v.clear();
+                else if (v.size() >= 2 && v.front() == '"' && v.back() == '"')
+                    v = v.substr(1, v.size() - 2);
             }
             each.emplace_back(t[1], std::move(list));
         }
@@ -309,7 +335,8 @@ void expand(const std::vector<LayoutLine>& lines, size_t begin, size_t end, cons
                 copy["x"] = formatValue(header.x + header.dx * static_cast<double>(col));
                 copy["y"] = formatValue(header.y + header.dy * static_cast<double>(row));
             }
-            for (auto& [name, list] : each) copy[name] = list[k];
+            for (auto& [name, list] : each)
+                copy[name] = list[k];
             expand(lines, body, bodyEnd, &copy, shift + (bodyIndent - line.indent), out);
         }
         n = bodyEnd;

@@ -42,26 +42,31 @@ std::vector<std::string> splitDots(const std::string& s) {
     std::vector<std::string> out;
     std::stringstream in(s);
     std::string part;
-    while (std::getline(in, part, '.')) out.push_back(part);
+    while (std::getline(in, part, '.'))
+        out.push_back(part);
     if (!s.empty() && s.back() == '.') out.emplace_back();
     return out;
 }
 
-bool literal(const std::string& part) { return part.find_first_of("$!^*+?()[]\\|") == std::string::npos; }
+bool literal(const std::string& part) {
+    return part.find_first_of("$!^*+?()[]\\|") == std::string::npos;
+}
 
 // A part that names objects: literal, or a literal prefix ending in "$".
 bool namesSome(const std::string& part, const std::vector<std::string>& names) {
     if (literal(part)) return std::find(names.begin(), names.end(), part) != names.end();
     if (part.size() > 1 && part.back() == '$' && literal(part.substr(0, part.size() - 1))) {
         const std::string prefix = part.substr(0, part.size() - 1);
-        return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return n.rfind(prefix, 0) == 0; });
+        return std::any_of(names.begin(), names.end(),
+                           [&](const std::string& n) { return n.rfind(prefix, 0) == 0; });
     }
     return true; // a wildcard or an expression: nothing to check
 }
 
 std::vector<std::string> objectNames(const Document& doc) {
     std::vector<std::string> names;
-    for (const auto& o : doc.objects) names.push_back(o.name);
+    for (const auto& o : doc.objects)
+        names.push_back(o.name);
     return names;
 }
 
@@ -87,13 +92,15 @@ SoundSet parseSoundSet(const std::string& text, const std::string& file, const s
             if (tokens.size() < 2) fail(where, "`register` needs at least one sound id");
             for (std::size_t k = 1; k < tokens.size(); ++k) {
                 if (!isId(tokens[k])) fail(where, "\"" + tokens[k] + "\" is no sound id");
-                if (std::find(set.registered.begin(), set.registered.end(), tokens[k]) != set.registered.end())
+                if (std::find(set.registered.begin(), set.registered.end(), tokens[k]) !=
+                    set.registered.end())
                     fail(where, "sound id " + tokens[k] + " is registered twice");
                 set.registered.push_back(tokens[k]);
             }
         } else if (word == "sound") {
             if (tokens.size() < 3) fail(where, "write `sound PATTERN ID [ID ...]`");
-            if (tokens[1].find_first_of("\"\\") != std::string::npos) fail(where, "a pattern holds no quotes");
+            if (tokens[1].find_first_of("\"\\") != std::string::npos)
+                fail(where, "a pattern holds no quotes");
             SoundSet::Pattern pattern{where, tokens[1], {}};
             for (std::size_t k = 2; k < tokens.size(); ++k) {
                 if (!isId(tokens[k])) fail(where, "\"" + tokens[k] + "\" is no sound id");
@@ -112,15 +119,18 @@ void validateSoundSet(const SoundSet& set, const Content& content, const std::se
     std::map<std::string, const Document*> documents;
     for (const auto& doc : content.documents)
         if (doc.level == set.level) documents[doc.name] = &doc;
-    if (documents.empty()) fail(set.where, "level " + set.level + " has no layouts in content/layouts/" + set.level);
+    if (documents.empty())
+        fail(set.where, "level " + set.level + " has no layouts in content/layouts/" + set.level);
     const Document* items = documents.count(set.level + "Items") ? documents[set.level + "Items"] : nullptr;
 
     for (const auto& id : set.registered)
-        if (!recipeIds.count(id)) fail(set.where, "sound id " + id + " has no recipe content/sounds/" + id + ".sound");
+        if (!recipeIds.count(id))
+            fail(set.where, "sound id " + id + " has no recipe content/sounds/" + id + ".sound");
     std::set<std::string> played;
     for (const auto& p : set.patterns) {
         for (const auto& id : p.ids) {
-            if (!recipeIds.count(id)) fail(p.where, "sound id " + id + " has no recipe content/sounds/" + id + ".sound");
+            if (!recipeIds.count(id))
+                fail(p.where, "sound id " + id + " has no recipe content/sounds/" + id + ".sound");
             if (std::find(set.registered.begin(), set.registered.end(), id) == set.registered.end())
                 fail(p.where, "sound id " + id + " is played but not registered by this set");
             played.insert(id);
@@ -131,7 +141,8 @@ void validateSoundSet(const SoundSet& set, const Content& content, const std::se
             const std::string& first = parts[0];
             if (literal(first) && first.rfind(set.level, 0) == 0) {
                 auto doc = documents.find(first);
-                if (doc == documents.end()) fail(p.where, "pattern names document " + first + ", which " + set.level + " lacks");
+                if (doc == documents.end())
+                    fail(p.where, "pattern names document " + first + ", which " + set.level + " lacks");
                 // A swap puzzle's exchange reads Document.swap.selected.tapped.
                 const bool swap = parts.size() == 4 && parts[1] == "swap";
                 for (std::size_t k = swap ? 2 : 1; k < (swap ? 4 : 2); ++k)
@@ -140,7 +151,8 @@ void validateSoundSet(const SoundSet& set, const Content& content, const std::se
             } else if (first == "SceneStack" && parts.size() == 3 && literal(parts[2]) &&
                        parts[2].rfind(set.level, 0) == 0 && !documents.count(parts[2])) {
                 fail(p.where, "pattern names document " + parts[2] + ", which " + set.level + " lacks");
-            } else if (first == "Inventory" && parts.size() == 3 && items && !namesSome(parts[2], objectNames(*items))) {
+            } else if (first == "Inventory" && parts.size() == 3 && items &&
+                       !namesSome(parts[2], objectNames(*items))) {
                 fail(p.where, "pattern names item " + parts[2] + ", which " + items->name + " lacks");
             }
         }
@@ -178,16 +190,21 @@ int writeSoundSets(const std::vector<SoundSet>& sets, const fs::path& codeDir) {
     int written = 0;
     auto quoted = [](const std::string& s) { return "\"" + s + "\""; };
     for (const auto& set : sets) {
-        std::string h = "#pragma once\n#include \"export/ExporterSupportSound.h\"\n\nnamespace velmora {\n\n// Generated from " +
+        std::string h = "#pragma once\n#include \"export/ExporterSupportSound.h\"\n\nnamespace velmora "
+                        "{\n\n// Generated from " +
                         set.where.file + ".\nclass " + set.className +
-                        " : public ExporterSupportSound {\npublic:\n    " + set.className + "();\n};\n\n} // namespace velmora\n";
-        std::string cpp = "#include \"sounds/" + set.className + ".h\"\n\n#include \"sounds/BuiltinSounds.h\"\n\nnamespace velmora {\n\n" +
+                        " : public ExporterSupportSound {\npublic:\n    " + set.className +
+                        "();\n};\n\n} // namespace velmora\n";
+        std::string cpp = "#include \"sounds/" + set.className +
+                          ".h\"\n\n#include \"sounds/BuiltinSounds.h\"\n\nnamespace velmora {\n\n" +
                           set.className + "::" + set.className + "() {\n    registerBuiltinSounds({";
-        for (std::size_t k = 0; k < set.registered.size(); ++k) cpp += (k ? ", " : "") + quoted(set.registered[k]);
+        for (std::size_t k = 0; k < set.registered.size(); ++k)
+            cpp += (k ? ", " : "") + quoted(set.registered[k]);
         cpp += "});\n";
         for (const auto& p : set.patterns) {
             cpp += "    defineSounds(" + quoted(p.pattern) + ", {";
-            for (std::size_t k = 0; k < p.ids.size(); ++k) cpp += (k ? ", " : "") + quoted(p.ids[k]);
+            for (std::size_t k = 0; k < p.ids.size(); ++k)
+                cpp += (k ? ", " : "") + quoted(p.ids[k]);
             cpp += "});\n";
         }
         cpp += "}\n\n} // namespace velmora\n";

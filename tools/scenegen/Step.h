@@ -15,8 +15,12 @@ struct Rgba {
 inline Rgba mix(Rgba c, Rgba with, double t) {
     return {c.r + (with.r - c.r) * t, c.g + (with.g - c.g) * t, c.b + (with.b - c.b) * t, c.a};
 }
-inline Rgba lighter(Rgba c, double t) { return mix(c, {1, 1, 1, c.a}, t); }
-inline Rgba darker(Rgba c, double t) { return mix(c, {0, 0, 0, c.a}, t); }
+inline Rgba lighter(Rgba c, double t) {
+    return mix(c, {1, 1, 1, c.a}, t);
+}
+inline Rgba darker(Rgba c, double t) {
+    return mix(c, {0, 0, 0, c.a}, t);
+}
 
 // A colour as written: `#rrggbb` or a colour name, then a shade (`+20`, `-30`) and an opacity (`/50`).
 // Names are looked up when the step is painted, in the document's colours first.

@@ -28,27 +28,33 @@ bool isNumber(const std::string& t) {
 }
 
 const std::set<std::string>& styleWords() {
-    static const std::set<std::string> words = {"fill", "stroke", "width", "shadow", "glow", "alpha", "move",
-                                                "rot", "scale", "round", "op", "soft", "bold", "serif", "dash"};
+    static const std::set<std::string> words = {"fill",  "stroke", "width", "shadow", "glow",
+                                                "alpha", "move",   "rot",   "scale",  "round",
+                                                "op",    "soft",   "bold",  "serif",  "dash"};
     return words;
 }
 
 // How each step is written, for messages about missing or extra numbers.
 const char* usage(const std::string& what) {
     static const std::map<std::string, const char*> forms = {
-        {"rect", "rect X Y W H [radius R]"},  {"circle", "circle CX CY R"},
-        {"ellipse", "ellipse CX CY RX RY"},   {"poly", "poly X,Y X,Y X,Y ..."},
+        {"rect", "rect X Y W H [radius R]"},
+        {"circle", "circle CX CY R"},
+        {"ellipse", "ellipse CX CY RX RY"},
+        {"poly", "poly X,Y X,Y X,Y ..."},
         {"path", "path M x y L x y C x1 y1 x2 y2 x y Q x1 y1 x y Z"},
-        {"line", "line X1 Y1 X2 Y2"},         {"arc", "arc CX CY R FROM TO"},
-        {"glyph", "glyph \"7\" CX CY SIZE"},  {"prop", "prop NAME X Y [W H] [k=v ...]"},
+        {"line", "line X1 Y1 X2 Y2"},
+        {"arc", "arc CX CY R FROM TO"},
+        {"glyph", "glyph \"7\" CX CY SIZE"},
+        {"prop", "prop NAME X Y [W H] [k=v ...]"},
         {"blur", "blur R"}};
     auto f = forms.find(what);
     return f == forms.end() ? "" : f->second;
 }
 
 class Reader {
-public:
-    Reader(const std::vector<std::string>& tokens, const Where& where) : t(tokens), where(where), what(tokens[0]) {}
+  public:
+    Reader(const std::vector<std::string>& tokens, const Where& where)
+        : t(tokens), where(where), what(tokens[0]) {}
 
     bool more() const { return i < t.size(); }
     const std::string& peek() const { return t[i]; }
@@ -82,7 +88,8 @@ void readGeometry(Reader& r, Step& step) {
     const Where& where = r.where;
     if (what == "rect") {
         step.kind = Step::Kind::Rect;
-        double x = r.geometry("x"), y = r.geometry("y"), w = r.geometry("a width"), h = r.geometry("a height"), radius = 0;
+        double x = r.geometry("x"), y = r.geometry("y"), w = r.geometry("a width"),
+               h = r.geometry("a height"), radius = 0;
         if (r.more() && r.peek() == "radius") {
             r.next();
             radius = std::min(r.number("a radius"), std::min(w, h) / 2);
@@ -107,10 +114,12 @@ void readGeometry(Reader& r, Step& step) {
         step.kind = Step::Kind::Path;
         while (r.more() && !styleWords().count(r.peek())) {
             const std::string& c = r.next();
-            if (c.size() != 1 || !std::strchr("MLCQZ", c[0])) fail(where, "`path` takes M, L, C, Q and Z, got `" + c + "`");
+            if (c.size() != 1 || !std::strchr("MLCQZ", c[0]))
+                fail(where, "`path` takes M, L, C, Q and Z, got `" + c + "`");
             int n = c[0] == 'M' || c[0] == 'L' ? 2 : c[0] == 'Q' ? 4 : c[0] == 'C' ? 6 : 0;
             PathSegment s{c[0], {}};
-            for (int k = 0; k < n; ++k) s.values.push_back(r.geometry(std::string("coordinates for ") + c));
+            for (int k = 0; k < n; ++k)
+                s.values.push_back(r.geometry(std::string("coordinates for ") + c));
             step.path.push_back(s);
         }
         if (step.path.empty() || step.path[0].command != 'M') fail(where, "`path` starts with M x y");
@@ -136,7 +145,8 @@ void readGeometry(Reader& r, Step& step) {
         if (!r.more()) fail(where, "`prop` needs a name: prop NAME X Y [W H] [k=v ...]");
         step.text = r.next();
         step.numbers = {r.geometry("x"), r.geometry("y")};
-        if (r.i + 1 < r.t.size() && !styleWords().count(r.peek()) && r.peek().find('=') == std::string::npos) {
+        if (r.i + 1 < r.t.size() && !styleWords().count(r.peek()) &&
+            r.peek().find('=') == std::string::npos) {
             step.propWidth = r.geometry("a width");
             step.propHeight = r.geometry("a height");
             step.propSized = true;
@@ -224,11 +234,16 @@ void readStyle(Reader& r, Step& step) {
         } else if (key == "op") {
             if (!r.more()) fail(where, "`op` needs add, multiply, screen or over");
             std::string v = r.next();
-            if (v == "add") s.op = StepOperator::Add;
-            else if (v == "multiply") s.op = StepOperator::Multiply;
-            else if (v == "screen") s.op = StepOperator::Screen;
-            else if (v == "over") s.op = StepOperator::Over;
-            else fail(where, "`op` is add, multiply, screen or over");
+            if (v == "add")
+                s.op = StepOperator::Add;
+            else if (v == "multiply")
+                s.op = StepOperator::Multiply;
+            else if (v == "screen")
+                s.op = StepOperator::Screen;
+            else if (v == "over")
+                s.op = StepOperator::Over;
+            else
+                fail(where, "`op` is add, multiply, screen or over");
         } else if (isNumber(key)) {
             fail(where, "`" + r.what + "` has a number too many: `" + key + "` (" + usage(r.what) + ")");
         } else {
@@ -273,7 +288,8 @@ ColorRef parseColor(const std::string& text, const Where& where) {
             fail(where, "colour `" + text + "` is not #rgb, #rrggbb or #rrggbbaa");
     } else {
         bool name = !base.empty() && std::isalpha(static_cast<unsigned char>(base[0]));
-        for (char ch : base) name = name && (std::isalnum(static_cast<unsigned char>(ch)) || ch == '_');
+        for (char ch : base)
+            name = name && (std::isalnum(static_cast<unsigned char>(ch)) || ch == '_');
         if (!name) fail(where, "`" + text + "` is no colour: #rrggbb or a colour name, then +N, -N or /N");
     }
     c.base = base;
@@ -281,16 +297,20 @@ ColorRef parseColor(const std::string& text, const Where& where) {
 }
 
 bool namesParameters(const std::vector<std::string>& tokens) {
-    return std::any_of(tokens.begin(), tokens.end(), [](const std::string& t) { return t.find('$') != std::string::npos; });
+    return std::any_of(tokens.begin(), tokens.end(),
+                       [](const std::string& t) { return t.find('$') != std::string::npos; });
 }
 
 std::vector<std::string> substituteParameters(const std::vector<std::string>& tokens,
-                                              const std::map<std::string, std::string>& values, const Where& where) {
+                                              const std::map<std::string, std::string>& values,
+                                              const Where& where) {
     std::vector<std::string> out;
     for (std::string token : tokens) {
         for (size_t at = token.find('$'); at != std::string::npos; at = token.find('$', at)) {
             size_t end = at + 1;
-            while (end < token.size() && (std::isalnum(static_cast<unsigned char>(token[end])) || token[end] == '_')) ++end;
+            while (end < token.size() &&
+                   (std::isalnum(static_cast<unsigned char>(token[end])) || token[end] == '_'))
+                ++end;
             std::string key = token.substr(at + 1, end - at - 1);
             auto v = values.find(key);
             if (v == values.end()) fail(where, "unknown parameter `$" + key + "`");
@@ -316,7 +336,8 @@ Step parseStep(const std::vector<std::string>& tokens, const Where& where) {
         fail(where, "`" + r.what + "` is a line: give it `stroke COLOUR [WIDTH]`");
     if (step.closed && !s.fillGiven && !prop && !s.stroke)
         fail(where, "`" + r.what + "` needs `fill COLOUR` (or `fill none` with a stroke)");
-    if (prop && (s.alpha != 1 || s.op != StepOperator::Over || s.shadow || s.glow || s.soft > 0 || s.fillGiven))
+    if (prop &&
+        (s.alpha != 1 || s.op != StepOperator::Over || s.shadow || s.glow || s.soft > 0 || s.fillGiven))
         fail(where, "a prop takes only move, rot and scale; its own steps carry their style");
     return step;
 }

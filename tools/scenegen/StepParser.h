@@ -11,12 +11,14 @@ namespace scenegen {
 // word, a missing or extra number, a bad colour or a style that does not fit the geometry.
 Step parseStep(const std::vector<std::string>& tokens, const Where& where);
 
-// True when a token of the step names a parameter (`$angle`): such steps are read once their values are known.
+// True when a token of the step names a parameter (`$angle`): such steps are read once their values are
+// known.
 bool namesParameters(const std::vector<std::string>& tokens);
 
 // Replaces each `$name` by its value; an unknown name stops.
 std::vector<std::string> substituteParameters(const std::vector<std::string>& tokens,
-                                              const std::map<std::string, std::string>& values, const Where& where);
+                                              const std::map<std::string, std::string>& values,
+                                              const Where& where);
 
 // `#rgb`, `#rrggbb`, `#rrggbbaa` without the `#`.
 bool parseHex(const std::string& hex, Rgba& out);

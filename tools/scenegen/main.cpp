@@ -29,7 +29,8 @@ std::set<std::string> names(const std::string& list) {
 int usage() {
     std::fprintf(stderr,
                  "usage: scenegen --content DIR (--out CODE_DIR --data DATA_DIR [--stamp FILE] | --check |\n"
-                 "                (--preview DOCUMENT | --sheet LEVEL) OUT.png [--show a,b] [--hide a,b] [--areas])\n");
+                 "                (--preview DOCUMENT | --sheet LEVEL) OUT.png [--show a,b] [--hide a,b] "
+                 "[--areas])\n");
     return 2;
 }
 
@@ -45,24 +46,34 @@ int main(int argc, char** argv) {
             if (i + 1 >= argc) return {};
             return argv[++i];
         };
-        if (a == "--content") content = next();
-        else if (a == "--out") out = next();
-        else if (a == "--data") data = next();
-        else if (a == "--stamp") stamp = next();
-        else if (a == "--check") check = true;
+        if (a == "--content")
+            content = next();
+        else if (a == "--out")
+            out = next();
+        else if (a == "--data")
+            data = next();
+        else if (a == "--stamp")
+            stamp = next();
+        else if (a == "--check")
+            check = true;
         else if (a == "--preview") {
             previewDoc = next();
             previewFile = next();
         } else if (a == "--sheet") {
             sheetLevel = next();
             previewFile = next();
-        } else if (a == "--show") options.show = names(next());
-        else if (a == "--hide") options.hide = names(next());
-        else if (a == "--areas") options.areas = true;
-        else return usage();
+        } else if (a == "--show")
+            options.show = names(next());
+        else if (a == "--hide")
+            options.hide = names(next());
+        else if (a == "--areas")
+            options.areas = true;
+        else
+            return usage();
     }
     const bool picture = !previewDoc.empty() || !sheetLevel.empty();
-    if (content.empty() || (!check && !picture && (out.empty() || data.empty())) || (picture && previewFile.empty()))
+    if (content.empty() || (!check && !picture && (out.empty() || data.empty())) ||
+        (picture && previewFile.empty()))
         return usage();
     try {
         scenegen::Content loaded = scenegen::loadContent(content);
@@ -70,14 +81,15 @@ int main(int argc, char** argv) {
         scenegen::Generator generator(loaded);
         if (check) return 0;
         if (picture) {
-            scenegen::Surface canvas =
-                sheetLevel.empty() ? generator.preview(previewDoc, options) : generator.sheet(sheetLevel, options);
+            scenegen::Surface canvas = sheetLevel.empty() ? generator.preview(previewDoc, options)
+                                                          : generator.sheet(sheetLevel, options);
             scenegen::writeIfChanged(previewFile, scenegen::encodePng(canvas.get()));
             return 0;
         }
         int written = generator.generate(out, data);
         written += scenegen::writeSoundSets(soundSets, out);
-        if (!stamp.empty()) scenegen::writeIfChanged(stamp, std::to_string(loaded.documents.size()) + " documents\n");
+        if (!stamp.empty())
+            scenegen::writeIfChanged(stamp, std::to_string(loaded.documents.size()) + " documents\n");
         std::printf("scenegen: %zu documents, %d files updated\n", loaded.documents.size(), written);
     } catch (const scenegen::LayoutError& e) {
         std::fprintf(stderr, "%s\n", e.what());

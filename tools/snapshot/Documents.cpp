@@ -1,8 +1,8 @@
 // Every generated scene document as a snapshot scene, by its class name, fitted into the screen.
+#include "SnapshotScenes.h"
 #include "documents/DocumentRegistry.h"
 #include "game/GameFonts.h"
 #include "language/Language.h"
-#include "SnapshotScenes.h"
 #include "util/Platform.h"
 #include "util/packageFormats/SwfPackage.h"
 #include "util/packageFormats/VelmEscapePackage.h"
@@ -56,8 +56,8 @@ rt::DisplayObjectPtr buildDocument(const std::string& name, double w, double h) 
 struct RegisterDocuments {
     RegisterDocuments() {
         for (const auto& name : generatedDocumentNames())
-            snapshot::registerSnapshotScene(name, [name](double w, double h) { return buildDocument(name, w, h); }, {},
-                                      50);
+            snapshot::registerSnapshotScene(
+                name, [name](double w, double h) { return buildDocument(name, w, h); }, {}, 50);
     }
 } registerDocuments;
 

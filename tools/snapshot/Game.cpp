@@ -1,7 +1,7 @@
 // The whole game from its start-up, so any screen or room can be reached by taps and waits.
 #include "Main.h"
-#include "game/GameMain.h"
 #include "SnapshotScenes.h"
+#include "game/GameMain.h"
 #include "runtime/SoundLibrary.h"
 
 using namespace velmora;

@@ -32,7 +32,8 @@ std::map<std::string, SnapshotScene>& registry() {
 
 } // namespace
 
-void registerSnapshotScene(const std::string& name, SnapshotBuilder build, SnapshotPrepare prepare, double settleMs) {
+void registerSnapshotScene(const std::string& name, SnapshotBuilder build, SnapshotPrepare prepare,
+                           double settleMs) {
     registry()[name] = {name, std::move(build), std::move(prepare), settleMs};
 }
 
@@ -44,12 +45,13 @@ const SnapshotScene* findSnapshotScene(const std::string& name) {
 
 std::vector<std::string> snapshotSceneNames() {
     std::vector<std::string> names;
-    for (auto& [name, s] : registry()) names.push_back(name);
+    for (auto& [name, s] : registry())
+        names.push_back(name);
     return names;
 }
 
-DisplayObjectPtr stageSnapshotScene(const std::string& name, double w, double h, const std::vector<SnapshotStep>& steps,
-                                    double* clockMs) {
+DisplayObjectPtr stageSnapshotScene(const std::string& name, double w, double h,
+                                    const std::vector<SnapshotStep>& steps, double* clockMs) {
     const SnapshotScene* scene = findSnapshotScene(name);
     if (!scene || !scene->build) {
         std::fprintf(stderr, "snapshot: no scene \"%s\"\n", name.c_str());

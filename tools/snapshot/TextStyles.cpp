@@ -1,7 +1,7 @@
 // The seven text styles side by side, each in a box of the size menu buttons use.
+#include "SnapshotScenes.h"
 #include "export/ExporterSupport.h"
 #include "game/GameFonts.h"
-#include "SnapshotScenes.h"
 
 using namespace velmora;
 

@@ -1,7 +1,7 @@
 // Renders a registered scene headless and writes a PNG.
+#include "SnapshotScenes.h"
 #include "runtime/App.h"
 #include "runtime/Image.h"
-#include "SnapshotScenes.h"
 #include "runtime/sdl/SdlRenderer.h"
 
 #include <SDL.h>
@@ -17,14 +17,17 @@ using namespace snapshot;
 
 // The GL driver's allocations outlive its unloading and read as leaks in sanitizer builds; this
 // program is short-lived and the tests keep leak checks for our own code.
-extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }
+extern "C" const char* __lsan_default_options() {
+    return "detect_leaks=0";
+}
 
 namespace {
 
 int usage() {
-    std::fprintf(stderr,
-                 "usage: snapshot <scene> [--size WxH] [--out file.png] [--tap X,Y]... [--wait MS]... [--software]\n"
-                 "       snapshot --list\n");
+    std::fprintf(
+        stderr,
+        "usage: snapshot <scene> [--size WxH] [--out file.png] [--tap X,Y]... [--wait MS]... [--software]\n"
+        "       snapshot --list\n");
     return 2;
 }
 
@@ -39,7 +42,8 @@ int main(int argc, char** argv) {
         std::string a = argv[i];
         bool more = i + 1 < argc;
         if (a == "--list") {
-            for (auto& n : snapshotSceneNames()) std::puts(n.c_str());
+            for (auto& n : snapshotSceneNames())
+                std::puts(n.c_str());
             return 0;
         } else if (a == "--size" && more) {
             if (std::sscanf(argv[++i], "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0 || w > 8192 || h > 8192) {
@@ -80,7 +84,8 @@ int main(int argc, char** argv) {
     renderer->renderStage(App::instance().stage(), false);
     Image img = renderer->readPixels();
     // The shot is of a screen: opaque.
-    for (std::size_t i = 3; i < img.pixels.size(); i += 4) img.pixels[i] = 255;
+    for (std::size_t i = 3; i < img.pixels.size(); i += 4)
+        img.pixels[i] = 255;
     bool ok = savePng(img, out);
     App::instance().reset();
     const std::string used = renderer->name();

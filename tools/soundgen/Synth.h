@@ -20,14 +20,14 @@
 namespace velmora::soundgen {
 
 class RecipeError : public std::runtime_error {
-public:
+  public:
     RecipeError(const std::string& file, int line, const std::string& message)
         : std::runtime_error(file + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " + message),
           _file(file), _line(line) {}
     const std::string& file() const { return _file; }
     int line() const { return _line; }
 
-private:
+  private:
     std::string _file;
     int _line;
 };
@@ -136,10 +136,12 @@ inline std::vector<std::string> tokenize(std::string_view line) {
     std::vector<std::string> out;
     std::size_t i = 0;
     while (i < line.size()) {
-        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i])))
+            ++i;
         if (i < line.size() && line[i] == '#') break; // a comment starts a word; G#4 is a note
         std::size_t j = i;
-        while (j < line.size() && !std::isspace(static_cast<unsigned char>(line[j]))) ++j;
+        while (j < line.size() && !std::isspace(static_cast<unsigned char>(line[j])))
+            ++j;
         if (j > i) out.emplace_back(line.substr(i, j - i));
         i = j;
     }
@@ -151,7 +153,7 @@ inline bool endsWith(std::string_view s, std::string_view suffix) {
 }
 
 class LineParser {
-public:
+  public:
     LineParser(const std::string& file, int line) : _file(file), _line(line) {}
 
     [[noreturn]] void fail(const std::string& message) const { throw RecipeError(_file, _line, message); }
@@ -174,11 +176,15 @@ public:
     // "0.05", "0.05s" or "50ms".
     double seconds(std::string_view text, std::string_view what) const {
         double v;
-        if (endsWith(text, "ms")) v = number(text.substr(0, text.size() - 2), what) / 1000.0;
-        else if (endsWith(text, "s")) v = number(text.substr(0, text.size() - 1), what);
-        else v = number(text, what);
+        if (endsWith(text, "ms"))
+            v = number(text.substr(0, text.size() - 2), what) / 1000.0;
+        else if (endsWith(text, "s"))
+            v = number(text.substr(0, text.size() - 1), what);
+        else
+            v = number(text, what);
         if (v < 0.0) fail(std::string(what) + " must not be negative");
-        if (v > kMaxSeconds) fail(std::string(what) + " must be at most " + std::to_string(int(kMaxSeconds)) + " s");
+        if (v > kMaxSeconds)
+            fail(std::string(what) + " must be at most " + std::to_string(int(kMaxSeconds)) + " s");
         return v;
     }
 
@@ -190,7 +196,8 @@ public:
 
     // "0.5" linear or "-6dB".
     double gain(std::string_view text) const {
-        if (endsWith(text, "dB")) return std::pow(10.0, number(text.substr(0, text.size() - 2), "gain") / 20.0);
+        if (endsWith(text, "dB"))
+            return std::pow(10.0, number(text.substr(0, text.size() - 2), "gain") / 20.0);
         double v = number(text, "gain");
         if (v < 0.0) fail("gain must not be negative");
         return v;
@@ -210,8 +217,13 @@ public:
         if (letter < 'A' || letter > 'G') fail("bad note name \"" + std::string(text) + "\"");
         int semi = semis[letter - 'A'];
         std::size_t i = 1;
-        if (i < text.size() && text[i] == '#') { ++semi; ++i; }
-        else if (i < text.size() && text[i] == 'b') { --semi; ++i; }
+        if (i < text.size() && text[i] == '#') {
+            ++semi;
+            ++i;
+        } else if (i < text.size() && text[i] == 'b') {
+            --semi;
+            ++i;
+        }
         int octave = 0;
         auto rest = text.substr(i);
         auto [ptr, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), octave);
@@ -221,12 +233,13 @@ public:
         return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
     }
 
-private:
+  private:
     const std::string& _file;
     int _line;
 };
 
-inline void parseVoiceLine(const LineParser& p, const std::vector<std::string>& t, VoiceSpec& v, bool instrument) {
+inline void parseVoiceLine(const LineParser& p, const std::vector<std::string>& t, VoiceSpec& v,
+                           bool instrument) {
     const std::string& key = t[0];
     auto need = [&](std::size_t n) {
         if (t.size() < n + 1) p.fail("\"" + key + "\" needs " + std::to_string(n) + " value(s)");
@@ -238,10 +251,12 @@ inline void parseVoiceLine(const LineParser& p, const std::vector<std::string>& 
     if (key == "wave") {
         exactly(1);
         static const std::map<std::string, Wave> waves = {
-            {"sine", Wave::Sine}, {"square", Wave::Square}, {"triangle", Wave::Triangle}, {"saw", Wave::Saw},
-            {"white", Wave::White}, {"pink", Wave::Pink}, {"pluck", Wave::Pluck}};
+            {"sine", Wave::Sine},  {"square", Wave::Square}, {"triangle", Wave::Triangle},
+            {"saw", Wave::Saw},    {"white", Wave::White},   {"pink", Wave::Pink},
+            {"pluck", Wave::Pluck}};
         auto it = waves.find(t[1]);
-        if (it == waves.end()) p.fail("unknown wave \"" + t[1] + "\" (sine, square, triangle, saw, white, pink, pluck)");
+        if (it == waves.end())
+            p.fail("unknown wave \"" + t[1] + "\" (sine, square, triangle, saw, white, pink, pluck)");
         v.wave = it->second;
     } else if (key == "pitch") {
         if (instrument) p.fail("an instrument takes its pitch from the notes");
@@ -249,7 +264,8 @@ inline void parseVoiceLine(const LineParser& p, const std::vector<std::string>& 
         v.pitch.from = v.pitch.to = p.frequency(t[1]);
         v.pitch.over = 0.0;
         if (t.size() > 2) {
-            if (t.size() != 6 || t[2] != "to" || t[4] != "over") p.fail("expected \"pitch <from> to <to> over <seconds>\"");
+            if (t.size() != 6 || t[2] != "to" || t[4] != "over")
+                p.fail("expected \"pitch <from> to <to> over <seconds>\"");
             v.pitch.to = p.frequency(t[3]);
             v.pitch.over = p.seconds(t[5], "sweep time");
         }
@@ -267,7 +283,8 @@ inline void parseVoiceLine(const LineParser& p, const std::vector<std::string>& 
                 auto rest = s.substr(c1 + 1);
                 auto c2 = rest.find(':');
                 part.amp = p.number(rest.substr(0, c2), "partial amplitude");
-                if (c2 != std::string_view::npos) part.decay = p.seconds(rest.substr(c2 + 1), "partial decay");
+                if (c2 != std::string_view::npos)
+                    part.decay = p.seconds(rest.substr(c2 + 1), "partial decay");
             }
             v.partials.push_back(part);
         }
@@ -299,11 +316,14 @@ inline void parseVoiceLine(const LineParser& p, const std::vector<std::string>& 
         v.hasEnv = true;
     } else if (key == "filter") {
         need(2);
-        static const std::map<std::string, FilterType> types = {
-            {"lowpass", FilterType::LowPass}, {"highpass", FilterType::HighPass}, {"bandpass", FilterType::BandPass},
-            {"lowpass1", FilterType::LowPass1}, {"highpass1", FilterType::HighPass1}};
+        static const std::map<std::string, FilterType> types = {{"lowpass", FilterType::LowPass},
+                                                                {"highpass", FilterType::HighPass},
+                                                                {"bandpass", FilterType::BandPass},
+                                                                {"lowpass1", FilterType::LowPass1},
+                                                                {"highpass1", FilterType::HighPass1}};
         auto it = types.find(t[1]);
-        if (it == types.end()) p.fail("unknown filter \"" + t[1] + "\" (lowpass, highpass, bandpass, lowpass1, highpass1)");
+        if (it == types.end())
+            p.fail("unknown filter \"" + t[1] + "\" (lowpass, highpass, bandpass, lowpass1, highpass1)");
         Filter f;
         f.type = it->second;
         f.cutoff.from = f.cutoff.to = p.frequency(t[2]);
@@ -373,7 +393,8 @@ inline void validateVoice(const std::string& file, const VoiceSpec& v, bool inst
     if (!instrument && !noise && !v.hasPitch) fail("voice \"" + v.name + "\" needs a pitch");
     if (!instrument && v.hasEnv && v.env.adsr && v.length < 0.0)
         fail("voice \"" + v.name + "\" with an adsr envelope needs a length");
-    if (!instrument && !v.hasEnv && v.length < 0.0) fail("voice \"" + v.name + "\" needs an envelope or a length");
+    if (!instrument && !v.hasEnv && v.length < 0.0)
+        fail("voice \"" + v.name + "\" needs an envelope or a length");
 }
 
 } // namespace detail
@@ -392,7 +413,8 @@ inline Recipe parseRecipe(std::string_view text, const std::string& file, const 
     std::size_t pos = 0;
     while (pos <= text.size()) {
         auto nl = text.find('\n', pos);
-        std::string_view raw = text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
+        std::string_view raw =
+            text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
         pos = nl == std::string_view::npos ? text.size() + 1 : nl + 1;
         ++lineNo;
         auto t = tokenize(raw);
@@ -414,7 +436,8 @@ inline Recipe parseRecipe(std::string_view text, const std::string& file, const 
                 }
                 block = Block::None;
             } else if (block == Block::Part) {
-                for (const auto& tok : t) parseScoreToken(p, tok, part);
+                for (const auto& tok : t)
+                    parseScoreToken(p, tok, part);
             } else {
                 parseVoiceLine(p, t, voice, block == Block::Instrument);
             }
@@ -426,8 +449,10 @@ inline Recipe parseRecipe(std::string_view text, const std::string& file, const 
         if (key == "kind") {
             exactly(1);
             if (kindSeen || !r.voices.empty() || !r.parts.empty()) p.fail("\"kind\" must come first, once");
-            if (t[1] == "music") r.music = true;
-            else if (t[1] != "effect") p.fail("unknown kind \"" + t[1] + "\" (effect, music)");
+            if (t[1] == "music")
+                r.music = true;
+            else if (t[1] != "effect")
+                p.fail("unknown kind \"" + t[1] + "\" (effect, music)");
             kindSeen = true;
         } else if (key == "rate") {
             exactly(1);
@@ -451,7 +476,8 @@ inline Recipe parseRecipe(std::string_view text, const std::string& file, const 
             r.echo.feedback = p.number(t[2], "echo feedback");
             r.echo.mix = p.number(t[3], "echo mix");
             if (r.echo.delay <= 0.0) p.fail("echo delay must be greater than 0");
-            if (r.echo.feedback < 0.0 || r.echo.feedback >= 0.95) p.fail("echo feedback must be from 0 to 0.95");
+            if (r.echo.feedback < 0.0 || r.echo.feedback >= 0.95)
+                p.fail("echo feedback must be from 0 to 0.95");
             if (r.echo.mix < 0.0 || r.echo.mix > 1.0) p.fail("echo mix must be from 0 to 1");
             r.echo.on = true;
         } else if (key == "tempo") {
@@ -474,7 +500,8 @@ inline Recipe parseRecipe(std::string_view text, const std::string& file, const 
             voice.line = lineNo;
             voice.seed = static_cast<std::uint32_t>(r.voices.size() + r.instruments.size() + 1) * 2654435761u;
             block = key == "voice" ? Block::Voice : Block::Instrument;
-            if (block == Block::Instrument && r.instruments.count(voice.name)) p.fail("instrument \"" + t[1] + "\" defined twice");
+            if (block == Block::Instrument && r.instruments.count(voice.name))
+                p.fail("instrument \"" + t[1] + "\" defined twice");
             blockLine = lineNo;
         } else if (key == "part") {
             exactly(1);
@@ -499,20 +526,23 @@ inline Recipe parseRecipe(std::string_view text, const std::string& file, const 
             throw RecipeError(file, pt.line, "unknown instrument \"" + pt.instrument + "\"");
         if (r.tempo <= 0.0) throw RecipeError(file, pt.line, "a part needs a \"tempo\"");
         if (pt.beats * r.secondsPerBeat() > kMaxSeconds)
-            throw RecipeError(file, pt.line, "part lasts longer than " + std::to_string(int(kMaxSeconds)) + " s");
+            throw RecipeError(file, pt.line,
+                              "part lasts longer than " + std::to_string(int(kMaxSeconds)) + " s");
     }
     if (r.music) {
         if (r.tempo <= 0.0 || r.bars <= 0) throw RecipeError(file, 0, "music needs \"tempo\" and \"bars\"");
         if (r.length >= 0.0) throw RecipeError(file, 0, "music takes its length from tempo and bars");
         double loopBeats = static_cast<double>(r.bars) * r.meter;
         if (loopBeats * r.secondsPerBeat() > kMaxSeconds)
-            throw RecipeError(file, 0, "the loop lasts longer than " + std::to_string(int(kMaxSeconds)) + " s");
+            throw RecipeError(file, 0,
+                              "the loop lasts longer than " + std::to_string(int(kMaxSeconds)) + " s");
         for (const auto& pt : r.parts) {
             double reps = loopBeats / pt.beats;
             if (std::abs(reps - std::round(reps)) > 1e-9 || reps < 1.0 - 1e-9)
-                throw RecipeError(file, pt.line, "part lasts " + std::to_string(pt.beats) +
-                                                     " beats, which does not divide the loop's " +
-                                                     std::to_string(loopBeats));
+                throw RecipeError(file, pt.line,
+                                  "part lasts " + std::to_string(pt.beats) +
+                                      " beats, which does not divide the loop's " +
+                                      std::to_string(loopBeats));
         }
     }
     return r;
@@ -556,7 +586,7 @@ inline double polyBlep(double t, double dt) {
 }
 
 class FilterState {
-public:
+  public:
     FilterState(const Filter& f, int rate) : _f(f), _rate(rate) { update(0.0); }
 
     void update(double t) {
@@ -569,30 +599,52 @@ public:
         double cw = std::cos(w), alpha = std::sin(w) / (2.0 * _f.q);
         double b0, b1, b2;
         switch (_f.type) {
-        case FilterType::LowPass: b0 = (1 - cw) / 2; b1 = 1 - cw; b2 = b0; break;
-        case FilterType::HighPass: b0 = (1 + cw) / 2; b1 = -(1 + cw); b2 = b0; break;
-        default: b0 = alpha; b1 = 0; b2 = -alpha; break; // band-pass, 0 dB peak
+        case FilterType::LowPass:
+            b0 = (1 - cw) / 2;
+            b1 = 1 - cw;
+            b2 = b0;
+            break;
+        case FilterType::HighPass:
+            b0 = (1 + cw) / 2;
+            b1 = -(1 + cw);
+            b2 = b0;
+            break;
+        default:
+            b0 = alpha;
+            b1 = 0;
+            b2 = -alpha;
+            break; // band-pass, 0 dB peak
         }
         double a0 = 1 + alpha;
-        _b0 = b0 / a0; _b1 = b1 / a0; _b2 = b2 / a0;
-        _a1 = -2 * cw / a0; _a2 = (1 - alpha) / a0;
+        _b0 = b0 / a0;
+        _b1 = b1 / a0;
+        _b2 = b2 / a0;
+        _a1 = -2 * cw / a0;
+        _a2 = (1 - alpha) / a0;
     }
 
     bool moves() const { return _f.cutoff.moves(); }
 
     double process(double x) {
         switch (_f.type) {
-        case FilterType::LowPass1: _y1 += _a * (x - _y1); return _y1;
-        case FilterType::HighPass1: _y1 += _a * (x - _y1); return x - _y1;
+        case FilterType::LowPass1:
+            _y1 += _a * (x - _y1);
+            return _y1;
+        case FilterType::HighPass1:
+            _y1 += _a * (x - _y1);
+            return x - _y1;
         default: {
             double y = _b0 * x + _b1 * _x1 + _b2 * _x2 - _a1 * _y1 - _a2 * _y2;
-            _x2 = _x1; _x1 = x; _y2 = _y1; _y1 = y;
+            _x2 = _x1;
+            _x1 = x;
+            _y2 = _y1;
+            _y1 = y;
             return y;
         }
         }
     }
 
-private:
+  private:
     Filter _f;
     int _rate;
     double _a = 0, _b0 = 1, _b1 = 0, _b2 = 0, _a1 = 0, _a2 = 0;
@@ -619,17 +671,22 @@ inline void renderVoice(const VoiceSpec& v, const Sweep& pitch, double gate, dou
                         int rate, std::uint32_t seed, std::vector<double>& out, std::size_t loop) {
     const Envelope& e = v.env;
     double sounding;
-    if (!v.hasEnv) sounding = gate;
-    else if (e.adsr) sounding = gate + e.release;
-    else sounding = v.length > 0.0 ? v.length : e.attack + 6.9 * e.tau;
+    if (!v.hasEnv)
+        sounding = gate;
+    else if (e.adsr)
+        sounding = gate + e.release;
+    else
+        sounding = v.length > 0.0 ? v.length : e.attack + 6.9 * e.tau;
     if (v.length > 0.0) sounding = std::min(sounding, v.length + (e.adsr ? e.release : 0.0));
     const double fade = 0.003;
     std::size_t count = static_cast<std::size_t>(std::ceil((sounding + 0.02) * rate));
     if (loop == 0 && out.size() < start + count) out.resize(start + count, 0.0);
 
     std::vector<FilterState> filters;
-    for (const auto& f : v.filters) filters.emplace_back(f, rate);
-    bool filtersMove = std::any_of(filters.begin(), filters.end(), [](const FilterState& f) { return f.moves(); });
+    for (const auto& f : v.filters)
+        filters.emplace_back(f, rate);
+    bool filtersMove =
+        std::any_of(filters.begin(), filters.end(), [](const FilterState& f) { return f.moves(); });
 
     Rng rng(seed);
     int copies = (v.wave == Wave::White || v.wave == Wave::Pink) ? 1 : v.unison;
@@ -640,7 +697,8 @@ inline void renderVoice(const VoiceSpec& v, const Sweep& pitch, double gate, dou
     }
     std::vector<std::vector<double>> partialPhase(copies, std::vector<double>(v.partials.size(), 0.0));
     double partialSum = 0.0;
-    for (const auto& p : v.partials) partialSum += std::abs(p.amp);
+    for (const auto& p : v.partials)
+        partialSum += std::abs(p.amp);
     if (partialSum <= 0.0) partialSum = 1.0;
 
     // Karplus-Strong strings, one per copy.
@@ -650,7 +708,8 @@ inline void renderVoice(const VoiceSpec& v, const Sweep& pitch, double gate, dou
         for (int c = 0; c < copies; ++c) {
             double period = rate / (pitch.from * detune[c]) - 0.5;
             std::vector<double> s(static_cast<std::size_t>(std::max(2.0, std::round(period))));
-            for (auto& x : s) x = rng.next();
+            for (auto& x : s)
+                x = rng.next();
             strings.push_back(std::move(s));
         }
     }
@@ -663,7 +722,9 @@ inline void renderVoice(const VoiceSpec& v, const Sweep& pitch, double gate, dou
         if (pitch.moves()) freq = pitch.at(t);
         double x = 0.0;
         switch (v.wave) {
-        case Wave::White: x = rng.next(); break;
+        case Wave::White:
+            x = rng.next();
+            break;
         case Wave::Pink: {
             double w = rng.next();
             b0 = 0.99765 * b0 + w * 0.0990460;
@@ -677,10 +738,19 @@ inline void renderVoice(const VoiceSpec& v, const Sweep& pitch, double gate, dou
                 double inc = freq * detune[c] * dt;
                 double ph = phase[c];
                 switch (v.wave) {
-                case Wave::Sine: x += std::sin(2.0 * std::numbers::pi * ph); break;
-                case Wave::Square: x += (ph < 0.5 ? 1.0 : -1.0) + polyBlep(ph, inc) - polyBlep(std::fmod(ph + 0.5, 1.0), inc); break;
-                case Wave::Triangle: x += 1.0 - 4.0 * std::abs(ph - 0.5); break;
-                case Wave::Saw: x += 2.0 * ph - 1.0 - polyBlep(ph, inc); break;
+                case Wave::Sine:
+                    x += std::sin(2.0 * std::numbers::pi * ph);
+                    break;
+                case Wave::Square:
+                    x +=
+                        (ph < 0.5 ? 1.0 : -1.0) + polyBlep(ph, inc) - polyBlep(std::fmod(ph + 0.5, 1.0), inc);
+                    break;
+                case Wave::Triangle:
+                    x += 1.0 - 4.0 * std::abs(ph - 0.5);
+                    break;
+                case Wave::Saw:
+                    x += 2.0 * ph - 1.0 - polyBlep(ph, inc);
+                    break;
                 case Wave::Pluck: {
                     auto& s = strings[c];
                     std::size_t k = stringPos[c], k1 = (k + 1) % s.size();
@@ -701,20 +771,25 @@ inline void renderVoice(const VoiceSpec& v, const Sweep& pitch, double gate, dou
                     x += sum / partialSum;
                     break;
                 }
-                default: break;
+                default:
+                    break;
                 }
                 phase[c] = std::fmod(ph + inc, 1.0);
             }
             x /= copies;
         }
         double env = v.hasEnv ? envelopeAt(e, t, gate) : (t < gate ? 1.0 : 0.0);
-        if (t > sounding) env = 0.0;
-        else if (t > sounding - fade) env *= (sounding - t) / fade;
+        if (t > sounding)
+            env = 0.0;
+        else if (t > sounding - fade)
+            env *= (sounding - t) / fade;
         if (t < fade && (!v.hasEnv || e.attack < fade)) env *= t / fade;
         x *= env;
         if (filtersMove && (i & 15) == 0)
-            for (auto& f : filters) f.update(t);
-        for (auto& f : filters) x = f.process(x);
+            for (auto& f : filters)
+                f.update(t);
+        for (auto& f : filters)
+            x = f.process(x);
         std::int64_t idx = start + static_cast<std::int64_t>(i);
         if (loop > 0) {
             idx %= static_cast<std::int64_t>(loop);
@@ -728,14 +803,17 @@ inline void applyEcho(const Echo& echo, int rate, std::vector<double>& buf, bool
     auto d = static_cast<std::size_t>(std::llround(echo.delay * rate));
     if (d == 0 || buf.empty()) return;
     if (!loop) {
-        std::size_t repeats = echo.feedback > 0.0
-            ? static_cast<std::size_t>(std::ceil(std::log(0.001) / std::log(echo.feedback)))
-            : 1;
+        std::size_t repeats =
+            echo.feedback > 0.0
+                ? static_cast<std::size_t>(std::ceil(std::log(0.001) / std::log(echo.feedback)))
+                : 1;
         std::size_t tail = std::min(d * repeats, static_cast<std::size_t>(4 * rate));
         buf.resize(buf.size() + tail, 0.0);
         std::vector<double> wet(buf.size(), 0.0);
-        for (std::size_t n = d; n < buf.size(); ++n) wet[n] = buf[n - d] + echo.feedback * wet[n - d];
-        for (std::size_t n = 0; n < buf.size(); ++n) buf[n] += echo.mix * wet[n];
+        for (std::size_t n = d; n < buf.size(); ++n)
+            wet[n] = buf[n - d] + echo.feedback * wet[n - d];
+        for (std::size_t n = 0; n < buf.size(); ++n)
+            buf[n] += echo.mix * wet[n];
         return;
     }
     // Periodic steady state: iterate the feedback around the loop until it has died away.
@@ -744,14 +822,16 @@ inline void applyEcho(const Echo& echo, int rate, std::vector<double>& buf, bool
     double echoesPerPass = static_cast<double>(n) / d;
     int passes = 2;
     if (echo.feedback > 0.0)
-        passes += static_cast<int>(std::ceil(std::log(1e-5) / std::log(echo.feedback) / std::max(1.0, echoesPerPass)));
+        passes += static_cast<int>(
+            std::ceil(std::log(1e-5) / std::log(echo.feedback) / std::max(1.0, echoesPerPass)));
     passes = std::min(passes, 60);
     for (int p = 0; p < passes; ++p)
         for (std::size_t i = 0; i < n; ++i) {
             std::size_t j = (i + n - d % n) % n;
             wet[i] = buf[j] + echo.feedback * wet[j];
         }
-    for (std::size_t i = 0; i < n; ++i) buf[i] += echo.mix * wet[i];
+    for (std::size_t i = 0; i < n; ++i)
+        buf[i] += echo.mix * wet[i];
 }
 
 } // namespace detail
@@ -790,44 +870,70 @@ inline std::vector<double> render(const Recipe& r) {
 
     if (r.loops()) {
         double mean = 0.0;
-        for (double x : buf) mean += x;
+        for (double x : buf)
+            mean += x;
         mean /= static_cast<double>(buf.size());
-        for (double& x : buf) x -= mean;
+        for (double& x : buf)
+            x -= mean;
     } else if (r.length > 0.0) {
         auto n = static_cast<std::size_t>(std::llround(r.length * r.rate));
         bool cut = n < buf.size();
         buf.resize(n, 0.0);
         if (cut) {
             std::size_t fade = std::min<std::size_t>(n, r.rate / 50);
-            for (std::size_t i = 0; i < fade; ++i) buf[n - 1 - i] *= static_cast<double>(i) / fade;
+            for (std::size_t i = 0; i < fade; ++i)
+                buf[n - 1 - i] *= static_cast<double>(i) / fade;
         }
     }
 
     double peak = 0.0;
-    for (double x : buf) peak = std::max(peak, std::abs(x));
+    for (double x : buf)
+        peak = std::max(peak, std::abs(x));
     if (peak <= 1e-12) throw RecipeError(r.file, 0, "the sound renders as silence");
     double scale = std::pow(10.0, r.peakDb / 20.0) / peak;
-    for (double& x : buf) x *= scale;
+    for (double& x : buf)
+        x *= scale;
     return buf;
 }
 
 inline std::vector<std::int16_t> toPcm16(const std::vector<double>& samples) {
     std::vector<std::int16_t> out(samples.size());
     for (std::size_t i = 0; i < samples.size(); ++i)
-        out[i] = static_cast<std::int16_t>(std::clamp<long>(std::lround(samples[i] * 32767.0), -32767, 32767));
+        out[i] =
+            static_cast<std::int16_t>(std::clamp<long>(std::lround(samples[i] * 32767.0), -32767, 32767));
     return out;
 }
 
 inline std::vector<std::uint8_t> encodeWav(const std::vector<std::int16_t>& pcm, int rate) {
     std::vector<std::uint8_t> out;
-    auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i))); };
-    auto u16 = [&](std::uint16_t v) { out.push_back(v & 0xff); out.push_back(v >> 8); };
-    auto tag = [&](const char* s) { for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(s[i])); };
+    auto u32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    };
+    auto u16 = [&](std::uint16_t v) {
+        out.push_back(v & 0xff);
+        out.push_back(v >> 8);
+    };
+    auto tag = [&](const char* s) {
+        for (int i = 0; i < 4; ++i)
+            out.push_back(static_cast<std::uint8_t>(s[i]));
+    };
     auto dataBytes = static_cast<std::uint32_t>(pcm.size() * 2);
-    tag("RIFF"); u32(36 + dataBytes); tag("WAVE");
-    tag("fmt "); u32(16); u16(1); u16(1); u32(rate); u32(rate * 2); u16(2); u16(16);
-    tag("data"); u32(dataBytes);
-    for (auto s : pcm) u16(static_cast<std::uint16_t>(s));
+    tag("RIFF");
+    u32(36 + dataBytes);
+    tag("WAVE");
+    tag("fmt ");
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    tag("data");
+    u32(dataBytes);
+    for (auto s : pcm)
+        u16(static_cast<std::uint16_t>(s));
     return out;
 }
 
@@ -851,7 +957,8 @@ inline Stats analyse(const std::vector<std::int16_t>& pcm, int rate) {
     auto db = [](double v) { return v > 0.0 ? 20.0 * std::log10(v) : -200.0; };
     auto rms = [&](std::size_t from, std::size_t to) {
         double sum = 0.0;
-        for (std::size_t i = from; i < to; ++i) sum += (pcm[i] / 32768.0) * (pcm[i] / 32768.0);
+        for (std::size_t i = from; i < to; ++i)
+            sum += (pcm[i] / 32768.0) * (pcm[i] / 32768.0);
         return to > from ? std::sqrt(sum / (to - from)) : 0.0;
     };
     s.seconds = static_cast<double>(pcm.size()) / rate;

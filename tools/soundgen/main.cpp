@@ -62,16 +62,19 @@ std::string embeddingSource(const std::vector<Rendered>& sounds, const fs::path&
     for (std::size_t i = 0; i < sounds.size(); ++i)
         cpp << "extern \"C\" const std::uint8_t velmora_builtin_sound_" << i << "[];\n";
     cpp << "\nnamespace velmora {\nnamespace {\n\n"
-           "struct BuiltinSound {\n    std::string_view id;\n    const std::uint8_t* data;\n    std::size_t size;\n};\n\n"
+           "struct BuiltinSound {\n    std::string_view id;\n    const std::uint8_t* data;\n    std::size_t "
+           "size;\n};\n\n"
            "// Sorted by id.\n"
-           "const std::array<BuiltinSound, " << sounds.size() << "> kSounds = {{\n";
+           "const std::array<BuiltinSound, "
+        << sounds.size() << "> kSounds = {{\n";
     for (std::size_t i = 0; i < sounds.size(); ++i)
-        cpp << "    {" << cppString(sounds[i].id) << ", velmora_builtin_sound_" << i << ", " << sounds[i].wav.size()
-            << "},\n";
+        cpp << "    {" << cppString(sounds[i].id) << ", velmora_builtin_sound_" << i << ", "
+            << sounds[i].wav.size() << "},\n";
     cpp << "}};\n\n} // namespace\n\n"
            "std::span<const std::uint8_t> builtinSound(std::string_view soundId) {\n"
            "    auto it = std::lower_bound(kSounds.begin(), kSounds.end(), soundId,\n"
-           "                               [](const BuiltinSound& s, std::string_view id) { return s.id < id; });\n"
+           "                               [](const BuiltinSound& s, std::string_view id) { return s.id < "
+           "id; });\n"
            "    if (it == kSounds.end() || it->id != soundId) return {};\n"
            "    return {it->data, it->size};\n"
            "}\n\n"
@@ -85,12 +88,13 @@ std::string embeddingSource(const std::vector<Rendered>& sounds, const fs::path&
 
 void printStats(const Rendered& s) {
     Stats st = analyse(s.pcm, s.rate);
-    std::printf("%-24s %7.3f s  %5d Hz  peak %6.1f dBFS  rms %6.1f dBFS", s.id.c_str(), st.seconds, s.rate, st.peakDb,
-                st.rmsDb);
+    std::printf("%-24s %7.3f s  %5d Hz  peak %6.1f dBFS  rms %6.1f dBFS", s.id.c_str(), st.seconds, s.rate,
+                st.peakDb, st.rmsDb);
     if (st.clipped) std::printf("  CLIPPED %zu samples", st.clipped);
     if (s.loops)
-        std::printf("\n%-24s seam step %.4f (largest step %.4f), first 50 ms %.1f dBFS, last 50 ms %.1f dBFS: %s",
-                    "", st.seamStep, st.maxStep, st.headRmsDb, st.tailRmsDb, st.seamOk() ? "joins" : "JUMPS");
+        std::printf(
+            "\n%-24s seam step %.4f (largest step %.4f), first 50 ms %.1f dBFS, last 50 ms %.1f dBFS: %s", "",
+            st.seamStep, st.maxStep, st.headRmsDb, st.tailRmsDb, st.seamOk() ? "joins" : "JUMPS");
     std::printf("\n");
 }
 
@@ -102,13 +106,17 @@ int main(int argc, char** argv) {
     std::vector<std::string> recipes;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--out" && i + 1 < argc) outDir = argv[++i];
-        else if (a == "--cpp" && i + 1 < argc) cppFile = argv[++i];
-        else if (a == "--stats") stats = true;
+        if (a == "--out" && i + 1 < argc)
+            outDir = argv[++i];
+        else if (a == "--cpp" && i + 1 < argc)
+            cppFile = argv[++i];
+        else if (a == "--stats")
+            stats = true;
         else if (a.rfind("--", 0) == 0) {
             std::cerr << "usage: soundgen [--out <dir> --cpp <file>] [--stats] <recipe>...\n";
             return 2;
-        } else recipes.push_back(a);
+        } else
+            recipes.push_back(a);
     }
     if (outDir.empty() != cppFile.empty() || (outDir.empty() && !stats)) {
         std::cerr << "usage: soundgen [--out <dir> --cpp <file>] [--stats] <recipe>...\n";
@@ -119,7 +127,8 @@ int main(int argc, char** argv) {
         std::set<std::string> seen;
         for (const auto& path : recipes) {
             Recipe r = loadRecipe(path);
-            if (!seen.insert(r.id).second) throw RecipeError(path, 0, "sound id \"" + r.id + "\" is used twice");
+            if (!seen.insert(r.id).second)
+                throw RecipeError(path, 0, "sound id \"" + r.id + "\" is used twice");
             Rendered s;
             s.id = r.id;
             s.rate = r.rate;
@@ -128,7 +137,8 @@ int main(int argc, char** argv) {
             s.wav = encodeWav(s.pcm, r.rate);
             sounds.push_back(std::move(s));
         }
-        std::sort(sounds.begin(), sounds.end(), [](const Rendered& a, const Rendered& b) { return a.id < b.id; });
+        std::sort(sounds.begin(), sounds.end(),
+                  [](const Rendered& a, const Rendered& b) { return a.id < b.id; });
         bool bad = false;
         if (stats)
             for (const auto& s : sounds) {
@@ -138,7 +148,8 @@ int main(int argc, char** argv) {
             }
         if (!outDir.empty()) {
             fs::create_directories(outDir);
-            for (const auto& s : sounds) writeFile(fs::path(outDir) / (s.id + ".wav"), s.wav.data(), s.wav.size());
+            for (const auto& s : sounds)
+                writeFile(fs::path(outDir) / (s.id + ".wav"), s.wav.data(), s.wav.size());
             std::string src = embeddingSource(sounds, outDir);
             fs::create_directories(fs::path(cppFile).parent_path());
             writeFile(cppFile, src.data(), src.size());

@@ -10,13 +10,15 @@ namespace velmora {
 using namespace puzzles;
 
 ConsolePuzzle::ConsolePuzzle(Room& room, Parts parts, Predicate predicate, Callback onComplete)
-    : _room(&room), _parts(std::move(parts)), _predicate(std::move(predicate)), _onComplete(std::move(onComplete)) {}
+    : _room(&room), _parts(std::move(parts)), _predicate(std::move(predicate)),
+      _onComplete(std::move(onComplete)) {}
 
 void ConsolePuzzle::press(int key) {
     const int slots = static_cast<int>(_parts.display.size());
     if (_consolePointer >= slots) return;
     const auto& slot = _parts.display[_consolePointer];
-    if (key >= 0 && key < static_cast<int>(slot.size()) && slot[key]) _room->changeEnabledState(*slot[key], true);
+    if (key >= 0 && key < static_cast<int>(slot.size()) && slot[key])
+        _room->changeEnabledState(*slot[key], true);
     ++_consolePointer;
     if (!_parts.ok && _consolePointer >= slots) check();
 }
@@ -60,7 +62,8 @@ void ConsolePuzzle::check() {
     if (_solved) return;
     if (rightCode()) {
         _solved = true;
-        for (const auto& button : _parts.buttons) setTappable(*button, false);
+        for (const auto& button : _parts.buttons)
+            setTappable(*button, false);
         for (const auto& extra : {_parts.ok, _parts.cancel, _parts.backspace})
             if (extra) setTappable(*extra, false);
         Utility::execute(_onComplete);
@@ -84,7 +87,8 @@ void ConsolePuzzle::clear(double delay) {
         auto self = weak.lock();
         if (!self) return;
         --self->_locked;
-        for (const auto& slot : self->_parts.display) self->hideSlot(slot);
+        for (const auto& slot : self->_parts.display)
+            self->hideSlot(slot);
     });
 }
 
@@ -150,7 +154,8 @@ void WiringPuzzle::removeWires(const InteractiveSpritePtr& end) {
     if (d < 0) return;
     for (std::size_t source = 0; source < _connections.size(); ++source) {
         const auto& row = _connections[source];
-        if (d < static_cast<int>(row.size()) && row[d] && row[d]->enabled()) hideRow(static_cast<int>(source));
+        if (d < static_cast<int>(row.size()) && row[d] && row[d]->enabled())
+            hideRow(static_cast<int>(source));
     }
 }
 
@@ -235,8 +240,10 @@ void WiringPuzzle::solvedTest() {
         for (const auto& wire : row)
             if (wire && wire->enabled() != wire->isCorrect()) return;
     _solved = true;
-    for (const auto& s : _sources) setTappable(*s, false);
-    for (const auto& d : _destinations) setTappable(*d, false);
+    for (const auto& s : _sources)
+        setTappable(*s, false);
+    for (const auto& d : _destinations)
+        setTappable(*d, false);
     Utility::execute(_onComplete);
 }
 

@@ -10,7 +10,7 @@ class Room;
 
 // A keypad writing one glyph per key into the next slot of a display.
 class ConsolePuzzle : public std::enable_shared_from_this<ConsolePuzzle> {
-public:
+  public:
     struct Parts {
         std::vector<InteractiveSpritePtr> buttons;
         puzzles::SpriteLists display; // slots; glyph k of a slot belongs to button k
@@ -33,7 +33,7 @@ public:
     // Debugging runtime: empties the display and types the right code with taps on the keys.
     void debugSolve();
 
-private:
+  private:
     void check();
     bool rightCode() const;
     void clear(double delay);
@@ -50,12 +50,13 @@ private:
     int _locked = 0;
 };
 
-// Wires between a row of sources and a row of destinations; connections[s][d] joins source s to destination d.
+// Wires between a row of sources and a row of destinations; connections[s][d] joins source s to destination
+// d.
 class WiringPuzzle {
-public:
-    WiringPuzzle(Room& room, std::vector<InteractiveSpritePtr> sources, std::vector<InteractiveSpritePtr> destinations,
-                 puzzles::SpriteLists connections, InteractiveSpritePtr marker, puzzles::Predicate predicate,
-                 puzzles::Callback onComplete);
+  public:
+    WiringPuzzle(Room& room, std::vector<InteractiveSpritePtr> sources,
+                 std::vector<InteractiveSpritePtr> destinations, puzzles::SpriteLists connections,
+                 InteractiveSpritePtr marker, puzzles::Predicate predicate, puzzles::Callback onComplete);
 
     bool accepts() const { return !_solved && puzzles::passes(_predicate); }
     void tap(const InteractiveSpritePtr& end);
@@ -64,9 +65,11 @@ public:
     // Wires every source as its correct flags say, by taps through the bindings.
     void debugSolve();
 
-private:
+  private:
     int sourceOf(const InteractiveSpritePtr& end) const { return puzzles::positionOf(_sources, end.get()); }
-    int destinationOf(const InteractiveSpritePtr& end) const { return puzzles::positionOf(_destinations, end.get()); }
+    int destinationOf(const InteractiveSpritePtr& end) const {
+        return puzzles::positionOf(_destinations, end.get());
+    }
     bool hasWire(const InteractiveSpritePtr& end) const;
     void removeWires(const InteractiveSpritePtr& end);
     void hideRow(int source);

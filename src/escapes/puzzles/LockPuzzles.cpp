@@ -27,7 +27,8 @@ struct Wheels {
     std::vector<int> current;
 
     bool matches(const std::vector<int>& positions) const {
-        return positions.size() == current.size() && std::equal(current.begin(), current.end(), positions.begin());
+        return positions.size() == current.size() &&
+               std::equal(current.begin(), current.end(), positions.begin());
     }
 };
 
@@ -51,15 +52,18 @@ std::vector<int> positionsWhere(const std::vector<Room::Sprites>& combinations, 
     std::vector<int> out;
     for (const auto& symbols : combinations)
         for (std::size_t s = 0; s < symbols.size(); ++s)
-            if (symbols[s] && (correct ? symbols[s]->isCorrect() : symbols[s]->enabled())) out.push_back(int(s));
+            if (symbols[s] && (correct ? symbols[s]->isCorrect() : symbols[s]->enabled()))
+                out.push_back(int(s));
     return out;
 }
 } // namespace
 
-void Room::actionCombinationLock(const Sprites& locks, const std::vector<Sprites>& combinations, Callback onSolved,
-                                 const std::string& name, Predicate predicate, bool animate) {
+void Room::actionCombinationLock(const Sprites& locks, const std::vector<Sprites>& combinations,
+                                 Callback onSolved, const std::string& name, Predicate predicate,
+                                 bool animate) {
     Sprites parts = locks;
-    for (const auto& symbols : combinations) parts.insert(parts.end(), symbols.begin(), symbols.end());
+    for (const auto& symbols : combinations)
+        parts.insert(parts.end(), symbols.begin(), symbols.end());
     Describing scope(*this, partsOf(parts).add(footprintOf(predicate), true).add(footprintOf(onSolved)));
     auto state = std::make_shared<CombinationState>();
     state->wheels.symbols = combinations;
@@ -82,7 +86,8 @@ void Room::actionCombinationLock(const Sprites& locks, const std::vector<Sprites
                 changeEnabledState(*symbols[next], true, animate);
                 if (state->solved || !state->wheels.matches(state->correct)) return;
                 state->solved = true;
-                for (const auto& w : wheels) makeUntappable(w.lock());
+                for (const auto& w : wheels)
+                    makeUntappable(w.lock());
                 Utility::execute(onSolved);
             },
             predicateAnd({[state] { return !state->solved; }, predicate}));
@@ -91,7 +96,8 @@ void Room::actionCombinationLock(const Sprites& locks, const std::vector<Sprites
             // At most one turn of every wheel: a refusing gate must not make it loop.
             for (std::size_t k = 0; k < wheels.size() && k < state->correct.size(); ++k) {
                 const std::size_t count = state->wheels.symbols[k].size();
-                for (std::size_t step = 0; step < count && state->wheels.current[k] != state->correct[k]; ++step)
+                for (std::size_t step = 0; step < count && state->wheels.current[k] != state->correct[k];
+                     ++step)
                     syntheticTap(wheels[k].lock());
             }
         });
@@ -99,10 +105,10 @@ void Room::actionCombinationLock(const Sprites& locks, const std::vector<Sprites
 }
 
 void Room::actionMultiCombinationLock(const Sprites& locks, const std::vector<Sprites>& combinations,
-                                      const InteractiveSpritePtr& button, std::vector<std::vector<int>> solutions,
-                                      std::vector<Callback> onSolved, std::vector<Callback> onChangeTo,
-                                      std::vector<Callback> onChangeFrom, const std::string& name,
-                                      Predicate predicate, bool animate) {
+                                      const InteractiveSpritePtr& button,
+                                      std::vector<std::vector<int>> solutions, std::vector<Callback> onSolved,
+                                      std::vector<Callback> onChangeTo, std::vector<Callback> onChangeFrom,
+                                      const std::string& name, Predicate predicate, bool animate) {
     auto wheels = std::make_shared<Wheels>();
     wheels->symbols = combinations;
     wheels->current = positionsWhere(combinations, false);
@@ -138,7 +144,8 @@ void Room::actionMultiSequenceLock(const Sprites& locks, std::vector<std::vector
     auto state = std::make_shared<SequenceState>();
     state->sequences = std::move(combinationsList);
     std::size_t longest = 0;
-    for (const auto& s : state->sequences) longest = std::max(longest, s.size());
+    for (const auto& s : state->sequences)
+        longest = std::max(longest, s.size());
     state->patternSoFar.assign(longest, -1);
     std::vector<std::weak_ptr<InteractiveSprite>> lights(blinks.begin(), blinks.end());
 
@@ -172,7 +179,8 @@ void Room::actionMultiSequenceLock(const Sprites& locks, std::vector<std::vector
                     const auto& sequence = state->sequences[k];
                     if (sequence.empty()) continue;
                     const std::size_t offset = pattern.size() - sequence.size();
-                    if (!std::equal(sequence.begin(), sequence.end(), pattern.begin() + long(offset))) continue;
+                    if (!std::equal(sequence.begin(), sequence.end(), pattern.begin() + long(offset)))
+                        continue;
                     std::fill(pattern.begin(), pattern.end(), -1);
                     runAt(onSolvedList, k);
                     break;
@@ -183,7 +191,8 @@ void Room::actionMultiSequenceLock(const Sprites& locks, std::vector<std::vector
 }
 
 void Room::actionSequenceLock(const Sprites& locks, std::vector<int> combinations, Callback onSolved,
-                              Predicate predicate, Sprites blinks, double blinkTimeMultiplier, bool blinkStayVisible) {
+                              Predicate predicate, Sprites blinks, double blinkTimeMultiplier,
+                              bool blinkStayVisible) {
     Sprites parts = locks;
     parts.insert(parts.end(), blinks.begin(), blinks.end());
     Describing scope(*this, partsOf(parts).add(footprintOf(predicate), true).add(footprintOf(onSolved)));
@@ -191,7 +200,8 @@ void Room::actionSequenceLock(const Sprites& locks, std::vector<int> combination
     auto solved = std::make_shared<bool>(false);
     Callback finish = [buttons, solved, onSolved = std::move(onSolved)] {
         *solved = true;
-        for (const auto& b : buttons) makeUntappable(b.lock());
+        for (const auto& b : buttons)
+            makeUntappable(b.lock());
         Utility::execute(onSolved);
     };
     for (const auto& lock : locks) {
@@ -199,7 +209,8 @@ void Room::actionSequenceLock(const Sprites& locks, std::vector<int> combination
             // One pass over the sequence, however the gate answers.
             for (int position : combinations) {
                 if (*solved) return;
-                if (position >= 0 && std::size_t(position) < buttons.size()) syntheticTap(buttons[position].lock());
+                if (position >= 0 && std::size_t(position) < buttons.size())
+                    syntheticTap(buttons[position].lock());
             }
         });
     }
@@ -207,12 +218,14 @@ void Room::actionSequenceLock(const Sprites& locks, std::vector<int> combination
                             std::move(blinks), blinkTimeMultiplier, blinkStayVisible);
 }
 
-void Room::actionItemSequence(const InteractiveSpritePtr& target, Sprites items, std::vector<int> combinations,
-                              Callback onSolved, Predicate predicate, Callback onFail) {
+void Room::actionItemSequence(const InteractiveSpritePtr& target, Sprites items,
+                              std::vector<int> combinations, Callback onSolved, Predicate predicate,
+                              Callback onFail) {
     auto state = std::make_shared<ItemSequenceState>();
     std::vector<std::weak_ptr<InteractiveSprite>> puzzleItems(items.begin(), items.end());
     auto itemAt = [puzzleItems](int position) -> InteractiveSpritePtr {
-        return position >= 0 && std::size_t(position) < puzzleItems.size() ? puzzleItems[position].lock() : nullptr;
+        return position >= 0 && std::size_t(position) < puzzleItems.size() ? puzzleItems[position].lock()
+                                                                           : nullptr;
     };
 
     actionUse(
@@ -228,7 +241,8 @@ void Room::actionItemSequence(const InteractiveSpritePtr& target, Sprites items,
                 if (state->successfulAttempts == int(combinations.size())) {
                     makeUntappable(t);
                     for (const auto& w : puzzleItems)
-                        if (auto item = w.lock(); item && _inventory->hasItem(item)) _inventory->removeItem(item);
+                        if (auto item = w.lock(); item && _inventory->hasItem(item))
+                            _inventory->removeItem(item);
                     Utility::execute(onSolved);
                     return;
                 }

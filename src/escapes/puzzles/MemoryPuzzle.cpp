@@ -10,15 +10,18 @@ namespace velmora {
 
 using namespace puzzles;
 
-MemoryPuzzle::MemoryPuzzle(Room& room, const std::vector<InteractiveSpritePtr>& cardsX, const SpriteLists& combinationsX,
-                           const std::vector<InteractiveSpritePtr>& cardsY, const SpriteLists& combinationsY,
-                           Callback onSolved, const std::string& name, Predicate predicate, bool hard)
-    : _room(&room), _pairs(std::min(cardsX.size(), cardsY.size())), _countX(cardsX.size()), _onSolved(std::move(onSolved)),
-      _predicate(std::move(predicate)), _hard(hard) {
+MemoryPuzzle::MemoryPuzzle(Room& room, const std::vector<InteractiveSpritePtr>& cardsX,
+                           const SpriteLists& combinationsX, const std::vector<InteractiveSpritePtr>& cardsY,
+                           const SpriteLists& combinationsY, Callback onSolved, const std::string& name,
+                           Predicate predicate, bool hard)
+    : _room(&room), _pairs(std::min(cardsX.size(), cardsY.size())), _countX(cardsX.size()),
+      _onSolved(std::move(onSolved)), _predicate(std::move(predicate)), _hard(hard) {
     auto add = [&](const std::vector<InteractiveSpritePtr>& cards, const SpriteLists& faces) {
         for (std::size_t i = 0; i < cards.size(); ++i) {
-            const std::vector<InteractiveSpritePtr> cardFaces = i < faces.size() ? faces[i] : std::vector<InteractiveSpritePtr>{};
-            _cards.push_back({cards[i], std::make_unique<Series>(name, cardFaces, nullptr, true), static_cast<int>(i)});
+            const std::vector<InteractiveSpritePtr> cardFaces =
+                i < faces.size() ? faces[i] : std::vector<InteractiveSpritePtr>{};
+            _cards.push_back(
+                {cards[i], std::make_unique<Series>(name, cardFaces, nullptr, true), static_cast<int>(i)});
         }
     };
     add(cardsX, combinationsX);
@@ -31,7 +34,9 @@ bool MemoryPuzzle::accepts(int c) const {
     return passes(_predicate);
 }
 
-void MemoryPuzzle::turn(int c) { _cards[c].series->next(*_room); }
+void MemoryPuzzle::turn(int c) {
+    _cards[c].series->next(*_room);
+}
 
 bool MemoryPuzzle::allFound() const {
     for (const auto& card : _cards)
@@ -68,8 +73,10 @@ void MemoryPuzzle::pairStep(int c) {
         self->_cards[first].series->previous(room);
         self->_cards[c].series->previous(room);
         if (self->_hard) {
-            for (auto& each : self->_cards) setTappable(*each.sprite, true);
-            for (Series* s : self->_solvedSeries) s->previous(room);
+            for (auto& each : self->_cards)
+                setTappable(*each.sprite, true);
+            for (Series* s : self->_solvedSeries)
+                s->previous(room);
             self->_solvedSeries.clear();
         }
         self->_openedCard = -1;

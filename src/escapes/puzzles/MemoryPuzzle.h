@@ -12,16 +12,17 @@ class Room;
 
 // Pairs of cards, each card a series of faces. Card k of list X pairs with card k of list Y.
 class MemoryPuzzle : public std::enable_shared_from_this<MemoryPuzzle> {
-public:
+  public:
     struct Card {
         InteractiveSpritePtr sprite;
         std::unique_ptr<Series> series;
         int pair;
     };
 
-    MemoryPuzzle(Room& room, const std::vector<InteractiveSpritePtr>& cardsX, const puzzles::SpriteLists& combinationsX,
-                 const std::vector<InteractiveSpritePtr>& cardsY, const puzzles::SpriteLists& combinationsY,
-                 puzzles::Callback onSolved, const std::string& name, puzzles::Predicate predicate, bool hard);
+    MemoryPuzzle(Room& room, const std::vector<InteractiveSpritePtr>& cardsX,
+                 const puzzles::SpriteLists& combinationsX, const std::vector<InteractiveSpritePtr>& cardsY,
+                 const puzzles::SpriteLists& combinationsY, puzzles::Callback onSolved,
+                 const std::string& name, puzzles::Predicate predicate, bool hard);
 
     // Cards of X, then of Y.
     const std::vector<Card>& cards() const { return _cards; }
@@ -35,7 +36,7 @@ public:
     // Synthetic taps on every pair in order; refuses while a card is open.
     void debugSolve();
 
-private:
+  private:
     bool allFound() const;
 
     Room* _room;

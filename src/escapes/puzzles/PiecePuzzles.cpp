@@ -18,7 +18,8 @@ void ListLayers::tap() {
         }
     }
     if (!_layers.empty() && !_layers.back()->enabled())
-        for (const auto& layer : _layers) _room->changeEnabledState(*layer, true);
+        for (const auto& layer : _layers)
+            _room->changeEnabledState(*layer, true);
 }
 
 void Expand::step() {
@@ -126,8 +127,10 @@ void PilePuzzle::pileStep() {
 }
 
 void PilePuzzle::lockAll() {
-    for (const auto& p : _surrounding) setTappable(*p, false);
-    for (const auto& p : _onPile) setTappable(*p, false);
+    for (const auto& p : _surrounding)
+        setTappable(*p, false);
+    for (const auto& p : _onPile)
+        setTappable(*p, false);
     setTappable(*_pileArea, false);
 }
 
@@ -158,18 +161,20 @@ void PilePuzzle::debugSolve() {
     }
 }
 
-PutBackPieces::PutBackPieces(Room& room, std::vector<InteractiveSpritePtr> pieces, std::vector<InteractiveSpritePtr> spots,
-                             SpriteLists placedPieces, InteractiveSpritePtr marker, Predicate predicate,
-                             Callback onComplete, bool animate, bool sequence)
+PutBackPieces::PutBackPieces(Room& room, std::vector<InteractiveSpritePtr> pieces,
+                             std::vector<InteractiveSpritePtr> spots, SpriteLists placedPieces,
+                             InteractiveSpritePtr marker, Predicate predicate, Callback onComplete,
+                             bool animate, bool sequence)
     : _room(&room), _pieces(std::move(pieces)), _spots(std::move(spots)), _placed(std::move(placedPieces)),
-      _marker(marker), _predicate(std::move(predicate)), _onComplete(std::move(onComplete)), _animate(animate),
-      _sequence(sequence), _selection(room, marker) {}
+      _marker(marker), _predicate(std::move(predicate)), _onComplete(std::move(onComplete)),
+      _animate(animate), _sequence(sequence), _selection(room, marker) {}
 
 void PutBackPieces::place(int spot) {
     const int piece = _selection.selected();
     if (piece < 0) return;
     const int row = _sequence ? _piecesPlaced : spot;
-    if (row < 0 || row >= static_cast<int>(_placed.size()) || piece >= static_cast<int>(_placed[row].size())) return;
+    if (row < 0 || row >= static_cast<int>(_placed.size()) || piece >= static_cast<int>(_placed[row].size()))
+        return;
     _room->changeEnabledState(*_placed[row][piece], true, _animate);
     GameplayEvent placed(_pieces[piece]->name() + ".placed");
     _room->dispatchEvent(placed);
@@ -188,8 +193,10 @@ void PutBackPieces::check() {
             if (o && o->enabled() && !o->isCorrect()) right = false;
     if (right) {
         _solved = true;
-        for (const auto& p : _pieces) setTappable(*p, false);
-        for (const auto& s : _spots) setTappable(*s, false);
+        for (const auto& p : _pieces)
+            setTappable(*p, false);
+        for (const auto& s : _spots)
+            setTappable(*s, false);
         Utility::execute(_onComplete);
         return;
     }
@@ -197,11 +204,13 @@ void PutBackPieces::check() {
         _room->changeEnabledState(*_pieces[i], true, _animate);
         if (!_sequence && i < _spots.size()) _room->changeEnabledState(*_spots[i], true, false);
         if (!_sequence && i < _placed.size())
-            for (const auto& o : _placed[i]) _room->changeEnabledState(*o, false, _animate);
+            for (const auto& o : _placed[i])
+                _room->changeEnabledState(*o, false, _animate);
     }
     if (_sequence)
         for (const auto& row : _placed)
-            for (const auto& o : row) _room->changeEnabledState(*o, false, _animate);
+            for (const auto& o : row)
+                _room->changeEnabledState(*o, false, _animate);
     _piecesPlaced = 0;
 }
 

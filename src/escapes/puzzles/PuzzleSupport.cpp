@@ -11,7 +11,9 @@ void setTappable(rt::DisplayObject& object, bool value) {
     if (auto* sprite = dynamic_cast<rt::Sprite*>(&object)) sprite->setMouseChildren(value);
 }
 
-bool tappable(const rt::DisplayObject& object) { return object.mouseEnabled(); }
+bool tappable(const rt::DisplayObject& object) {
+    return object.mouseEnabled();
+}
 
 void syntheticTap(rt::DisplayObject& object) {
     rt::MouseEvent tap(rt::events::MOUSE_UP, 0, 0);
@@ -29,7 +31,8 @@ rt::Point toMarkerSpace(const rt::DisplayObject& from, rt::Point local, const rt
 }
 
 int positionOf(const std::vector<InteractiveSpritePtr>& list, const rt::DisplayObject* object) {
-    auto it = std::find_if(list.begin(), list.end(), [object](const InteractiveSpritePtr& s) { return s.get() == object; });
+    auto it = std::find_if(list.begin(), list.end(),
+                           [object](const InteractiveSpritePtr& s) { return s.get() == object; });
     return it == list.end() ? -1 : static_cast<int>(it - list.begin());
 }
 

@@ -11,7 +11,9 @@ using Predicate = std::function<bool()>;
 using Callback = std::function<void()>;
 using SpriteLists = std::vector<std::vector<InteractiveSpritePtr>>;
 
-inline bool passes(const Predicate& predicate) { return !predicate || predicate(); }
+inline bool passes(const Predicate& predicate) {
+    return !predicate || predicate();
+}
 
 // Pointer input of the object and its children; the shown state is left alone.
 void setTappable(rt::DisplayObject& object, bool tappable);

@@ -12,9 +12,9 @@ namespace velmora {
 
 using namespace puzzles;
 
-RotationInteraction::RotationInteraction(Room& room, const std::vector<InteractiveSpritePtr>& elements, int turns,
-                                         Predicate predicate, Callback onComplete, int seed, bool animate,
-                                         int symmetryLevel)
+RotationInteraction::RotationInteraction(Room& room, const std::vector<InteractiveSpritePtr>& elements,
+                                         int turns, Predicate predicate, Callback onComplete, int seed,
+                                         bool animate, int symmetryLevel)
     : _elements(elements), _turns(std::max(1, turns)), _predicate(std::move(predicate)),
       _onComplete(std::move(onComplete)), _animate(animate), _symmetryLevel(std::max(1, symmetryLevel)),
       _rotationDelta(360.0 / _turns) {
@@ -43,12 +43,14 @@ void RotationInteraction::turn(InteractiveSprite& tile) {
     tile.setData(count);
     auto object = tile.shared_from_this();
     Transition::stop(object);
-    Transition::to(object, _animate ? Duration::puzzleRotation() : 0.0, {{"rotation", count * _rotationDelta}});
+    Transition::to(object, _animate ? Duration::puzzleRotation() : 0.0,
+                   {{"rotation", count * _rotationDelta}});
     if (_solved) return;
     for (const auto& each : _elements)
         if (!upright(steps(*each), _turns, _symmetryLevel)) return;
     _solved = true;
-    for (const auto& each : _elements) setTappable(*each, false);
+    for (const auto& each : _elements)
+        setTappable(*each, false);
     Utility::execute(_onComplete);
 }
 
@@ -63,11 +65,11 @@ void RotationInteraction::debugSolve() {
     }
 }
 
-RotationLock::RotationLock(InteractiveSpritePtr left, InteractiveSpritePtr right, InteractiveSpritePtr lock, int turns,
-                           std::vector<int> combinations, Predicate predicate, Callback onComplete)
+RotationLock::RotationLock(InteractiveSpritePtr left, InteractiveSpritePtr right, InteractiveSpritePtr lock,
+                           int turns, std::vector<int> combinations, Predicate predicate, Callback onComplete)
     : _left(std::move(left)), _right(std::move(right)), _lock(std::move(lock)), _turns(std::max(1, turns)),
-      _combinations(std::move(combinations)), _predicate(std::move(predicate)), _onComplete(std::move(onComplete)),
-      _rotationDelta(360.0 / _turns) {}
+      _combinations(std::move(combinations)), _predicate(std::move(predicate)),
+      _onComplete(std::move(onComplete)), _rotationDelta(360.0 / _turns) {}
 
 int RotationLock::stepped(int direction) const {
     if (direction < 0 && _currentValue == 0) return _turns - 1;
@@ -78,10 +80,13 @@ void RotationLock::turn(int d) {
     const int length = static_cast<int>(_combinations.size());
     if (_currentCombination >= length) return; // open already
     if (_currentDirection != 0 && _currentDirection != d) {
-        if (numberAt(_currentValue) == _combinations[_currentCombination]) ++_currentCombination;
-        else _currentCombination = 0;
+        if (numberAt(_currentValue) == _combinations[_currentCombination])
+            ++_currentCombination;
+        else
+            _currentCombination = 0;
     }
-    if (_currentCombination == length - 1 && numberAt(stepped(d)) == _combinations[length - 1]) ++_currentCombination;
+    if (_currentCombination == length - 1 && numberAt(stepped(d)) == _combinations[length - 1])
+        ++_currentCombination;
     if (_currentCombination == length) {
         setTappable(*_left, false);
         setTappable(*_right, false);
@@ -94,10 +99,11 @@ void RotationLock::turn(int d) {
     _currentDirection = d;
 }
 
-RotationSequence::RotationSequence(std::vector<InteractiveSpritePtr> buttons, InteractiveSpritePtr rotatingElement,
-                                   std::vector<int> sequence, Predicate predicate, Callback onComplete)
-    : _buttons(std::move(buttons)), _rotatingElement(std::move(rotatingElement)), _sequence(std::move(sequence)),
-      _predicate(std::move(predicate)), _onComplete(std::move(onComplete)),
+RotationSequence::RotationSequence(std::vector<InteractiveSpritePtr> buttons,
+                                   InteractiveSpritePtr rotatingElement, std::vector<int> sequence,
+                                   Predicate predicate, Callback onComplete)
+    : _buttons(std::move(buttons)), _rotatingElement(std::move(rotatingElement)),
+      _sequence(std::move(sequence)), _predicate(std::move(predicate)), _onComplete(std::move(onComplete)),
       _rotationDelta(360.0 / std::max<std::size_t>(1, _buttons.size())) {}
 
 void RotationSequence::press(const InteractiveSprite& button) {
@@ -105,10 +111,12 @@ void RotationSequence::press(const InteractiveSprite& button) {
     _lastIndicies.push_back(_currentIndex);
     if (_lastIndicies.size() > _sequence.size()) _lastIndicies.erase(_lastIndicies.begin());
     Transition::stop(_rotatingElement);
-    Transition::to(_rotatingElement, Duration::puzzleRotation(), {{"rotation", _currentIndex * _rotationDelta}});
+    Transition::to(_rotatingElement, Duration::puzzleRotation(),
+                   {{"rotation", _currentIndex * _rotationDelta}});
     if (_solved || _lastIndicies != _sequence) return;
     _solved = true;
-    for (const auto& each : _buttons) setTappable(*each, false);
+    for (const auto& each : _buttons)
+        setTappable(*each, false);
     Utility::execute(_onComplete);
 }
 

@@ -10,7 +10,7 @@ class Room;
 
 // Tiles turned by whole steps of 360 / turns; each tile's data slot holds its step count (int).
 class RotationInteraction {
-public:
+  public:
     RotationInteraction(Room& room, const std::vector<InteractiveSpritePtr>& elements, int turns,
                         puzzles::Predicate predicate, puzzles::Callback onComplete, int seed, bool animate,
                         int symmetryLevel);
@@ -25,7 +25,7 @@ public:
     // Synthetic taps until each tile is upright; stops on the first tap that changes nothing.
     void debugSolve();
 
-private:
+  private:
     std::vector<InteractiveSpritePtr> _elements;
     int _turns;
     puzzles::Predicate _predicate;
@@ -38,7 +38,7 @@ private:
 
 // A dial turned by a left and a right button; a number counts where the direction reverses.
 class RotationLock {
-public:
+  public:
     RotationLock(InteractiveSpritePtr left, InteractiveSpritePtr right, InteractiveSpritePtr lock, int turns,
                  std::vector<int> combinations, puzzles::Predicate predicate, puzzles::Callback onComplete);
 
@@ -48,7 +48,7 @@ public:
     int currentValue() const { return _currentValue; }
     int currentCombination() const { return _currentCombination; }
 
-private:
+  private:
     int numberAt(int position) const { return _turns - position; }
     int stepped(int direction) const;
 
@@ -65,7 +65,7 @@ private:
 
 // Buttons that each turn one element to a fixed angle; solved when the latest presses equal the sequence.
 class RotationSequence {
-public:
+  public:
     RotationSequence(std::vector<InteractiveSpritePtr> buttons, InteractiveSpritePtr rotatingElement,
                      std::vector<int> sequence, puzzles::Predicate predicate, puzzles::Callback onComplete);
 
@@ -75,7 +75,7 @@ public:
 
     const std::vector<int>& lastIndicies() const { return _lastIndicies; }
 
-private:
+  private:
     std::vector<InteractiveSpritePtr> _buttons;
     InteractiveSpritePtr _rotatingElement;
     std::vector<int> _sequence;

@@ -15,8 +15,8 @@ int positionOf(const std::vector<InteractiveSpritePtr>& list, const InteractiveS
 }
 } // namespace
 
-Series::Series(std::string name, const std::vector<InteractiveSpritePtr>& series, const InteractiveSpritePtr& selected,
-               bool repeat)
+Series::Series(std::string name, const std::vector<InteractiveSpritePtr>& series,
+               const InteractiveSpritePtr& selected, bool repeat)
     : _series(series), _repeat(repeat), _name(std::move(name)) {
     if (selected) {
         _index = positionOf(_series, selected);
@@ -63,9 +63,12 @@ void Series::next(Room& room) {
     if (count == 0) return;
     hideSelected(room);
     const int old = _index;
-    if (_index == -1) _index = 0;
-    else if (_repeat) _index = (_index + 1) % count;
-    else _index = std::min(_index + 1, count - 1);
+    if (_index == -1)
+        _index = 0;
+    else if (_repeat)
+        _index = (_index + 1) % count;
+    else
+        _index = std::min(_index + 1, count - 1);
     showSelected(room);
     if (selected() && _index != old) raise(room, _name + ".next");
 }
@@ -75,9 +78,12 @@ void Series::previous(Room& room) {
     if (count == 0) return;
     hideSelected(room);
     const int old = _index;
-    if (_index == -1) _index = 0;
-    else if (_repeat) _index = (_index - 1 + count) % count;
-    else _index = std::max(0, _index - 1);
+    if (_index == -1)
+        _index = 0;
+    else if (_repeat)
+        _index = (_index - 1 + count) % count;
+    else
+        _index = std::max(0, _index - 1);
     showSelected(room);
     if (selected() && _index != old) raise(room, _name + ".previous");
 }

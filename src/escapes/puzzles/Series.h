@@ -10,9 +10,9 @@ class Room;
 
 // A cyclic selection over scene objects: stepping hides the selected one and shows the next.
 class Series {
-public:
-    Series(std::string name, const std::vector<InteractiveSpritePtr>& series, const InteractiveSpritePtr& selected = nullptr,
-           bool repeat = true);
+  public:
+    Series(std::string name, const std::vector<InteractiveSpritePtr>& series,
+           const InteractiveSpritePtr& selected = nullptr, bool repeat = true);
 
     static bool seriesCorrect(const std::vector<Series*>& seriesCollection);
 
@@ -28,7 +28,7 @@ public:
     const std::string& name() const { return _name; }
     const std::vector<InteractiveSpritePtr>& series() const { return _series; }
 
-private:
+  private:
     void hideSelected(Room& room);
     void showSelected(Room& room);
     static void raise(Room& room, const std::string& message);

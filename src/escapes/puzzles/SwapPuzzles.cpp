@@ -62,12 +62,14 @@ void syntheticTap(const InteractiveSpritePtr& target) {
 // Seeded shuffle of the pieces onto the places: exactly n draws of a fresh generator.
 void shuffleOntoPlaces(const WeakSprites& elements, int seed) {
     Xorshift generator(seed);
-    const WeakSprites shuffled = Utility::shuffle(elements, [&generator] { return generator.generatePercent(); });
+    const WeakSprites shuffled =
+        Utility::shuffle(elements, [&generator] { return generator.generatePercent(); });
     for (std::size_t j = 0; j < shuffled.size(); ++j) {
         auto piece = shuffled[j].lock();
         if (SwapRecord* r = recordOf(piece)) r->current = int(j);
     }
-    for (const auto& w : shuffled) placeOnCurrent(w.lock(), elements);
+    for (const auto& w : shuffled)
+        placeOnCurrent(w.lock(), elements);
 }
 
 struct SwapState {
@@ -120,12 +122,13 @@ struct SlideState {
 
 void Room::actionSwapInteraction(Sprites elements, const InteractiveSpritePtr& marker, Predicate predicate,
                                  Callback onComplete, int seed) {
-    actionSwapInteractionPattern(std::move(elements), marker, {}, std::move(predicate), std::move(onComplete), seed);
+    actionSwapInteractionPattern(std::move(elements), marker, {}, std::move(predicate), std::move(onComplete),
+                                 seed);
 }
 
 void Room::actionSwapInteractionPattern(Sprites elements, const InteractiveSpritePtr& marker,
-                                        std::vector<int> correctTable, Predicate predicate, Callback onComplete,
-                                        int seed) {
+                                        std::vector<int> correctTable, Predicate predicate,
+                                        Callback onComplete, int seed) {
     Sprites parts = elements;
     parts.push_back(marker);
     Describing scope(*this, partsOf(parts).add(footprintOf(predicate), true).add(footprintOf(onComplete)));
@@ -172,7 +175,8 @@ void Room::actionSwapInteractionPattern(Sprites elements, const InteractiveSprit
                 if (marker) changeEnabledState(*marker, false);
                 if (state->solved || !state->isSolved()) return;
                 state->solved = true;
-                for (const auto& w : state->elements) makeUntappable(w.lock());
+                for (const auto& w : state->elements)
+                    makeUntappable(w.lock());
                 Utility::execute(onComplete);
             },
             gate);
@@ -285,7 +289,8 @@ void Room::actionSwapInteractionAdjecent(Sprites elements, int lineElementCount,
                 if (state->solved || !state->isSolved()) return;
                 if (marker) changeEnabledState(*marker, false);
                 state->solved = true;
-                for (const auto& w : state->cells) makeUntappable(w.lock());
+                for (const auto& w : state->cells)
+                    makeUntappable(w.lock());
                 Utility::execute(onComplete);
             },
             gate);

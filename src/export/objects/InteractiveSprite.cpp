@@ -31,8 +31,10 @@ void InteractiveSprite::changeEnabledState(bool value, bool animated) {
     const auto followers = _followers;
     for (const auto& follower : followers) {
         if (!follower || follower->enabled() == value) continue;
-        if (animated) follower->setEnabled(value);
-        else follower->changeEnabledState(value, false);
+        if (animated)
+            follower->setEnabled(value);
+        else
+            follower->changeEnabledState(value, false);
     }
 }
 

@@ -11,7 +11,7 @@ namespace velmora {
 
 // One object of a scene document: shown state with a fade, followers in other views, puzzle slot.
 class InteractiveSprite : public rt::Sprite, public IFlippable {
-public:
+  public:
     InteractiveSprite() = default;
 
     bool enabled() const override { return _enabled; }
@@ -44,7 +44,7 @@ public:
     // Frees the pixel data of direct bitmap children, removes all children, drops the followers.
     virtual void dispose();
 
-protected:
+  protected:
     bool _enabled = false;
     double _startAlpha = 1;
     double _realRotation = 0;
@@ -60,12 +60,12 @@ using InteractiveSpritePtr = std::shared_ptr<InteractiveSprite>;
 
 // A text object: its text is a language key, drawn by a named text style.
 class ExporterTextField : public InteractiveSprite {
-public:
+  public:
     const std::string& text() const { return _text; }
     // Dispatches "change" only when the text differs.
     void setText(const std::string& text);
 
-private:
+  private:
     std::string _text;
 };
 

@@ -47,14 +47,13 @@ Room1::Room1(IPackagePtr packageBacking, int seed) : Room(std::move(packageBacki
     };
 
     auto tutorialLookBag = lines("dLookBag", false, {});
-    auto tutorialIntro =
-        lines("dIntro", true, {actionToggle({markerBag, stateVisitBag}), tutorialLookBag});
+    auto tutorialIntro = lines("dIntro", true, {actionToggle({markerBag, stateVisitBag}), tutorialLookBag});
     auto tutorialOpenBag = lines("dOpenBag", false, {actionToggle({markerBag, markerOpenBag})});
     // The lock closes as the companion sends the player to the window, so one tap on the arrow leads
     // back to the room, as the line says.
-    auto tutorialFindCode = lines("dFindCode", false,
-                                  {actionPopScene(), actionToggle({stateWindowUnlocked, markerWindow}),
-                                   actionBackButtonState(true)});
+    auto tutorialFindCode = lines(
+        "dFindCode", false,
+        {actionPopScene(), actionToggle({stateWindowUnlocked, markerWindow}), actionBackButtonState(true)});
     auto tutorialBagLocked = lines("dBagLocked", true, {actionToggle({markerOpenBag}), tutorialFindCode});
     auto tutorialCodeFound = lines("dCodeFound", false, {actionToggle({markerWindow, stateCodeFound})});
     auto tutorialBagOpened = lines("dBagOpened", false, {actionToggle({markerStand, stateVisitStand})});
@@ -75,12 +74,16 @@ Room1::Room1(IPackagePtr packageBacking, int seed) : Room(std::move(packageBacki
         actionMultiple({tutorialCombineShapes}, predicateMultiple(standPieces, &Room::predicateDisabled));
 
     actionCombination(items->piece1, items->piece2, items->fixed, tutorialShapesCombined);
-    actionMove(main->bag, floor, {.predicate = predicateEnabled(stateVisitBag), .onComplete = actionOnce(tutorialOpenBag)});
-    actionMove(main->window, window,
-               {.predicate = predicateEnabled(stateWindowUnlocked), .onComplete = actionOnce(tutorialCodeFound)});
-    actionMove(main->stand, stand,
-               {.predicate = predicateEnabled(stateVisitStand), .onComplete = actionOnce(tutorialShapeFound)});
-    actionMove(main->bed, bed, {.predicate = predicateEnabled(markerBed), .onComplete = actionOnce(tutorialPlacePillow)});
+    actionMove(main->bag, floor,
+               {.predicate = predicateEnabled(stateVisitBag), .onComplete = actionOnce(tutorialOpenBag)});
+    actionMove(
+        main->window, window,
+        {.predicate = predicateEnabled(stateWindowUnlocked), .onComplete = actionOnce(tutorialCodeFound)});
+    actionMove(
+        main->stand, stand,
+        {.predicate = predicateEnabled(stateVisitStand), .onComplete = actionOnce(tutorialShapeFound)});
+    actionMove(main->bed, bed,
+               {.predicate = predicateEnabled(markerBed), .onComplete = actionOnce(tutorialPlacePillow)});
     actionMove(floor->code, code, {.transparent = true, .onComplete = actionOnce(tutorialBagLocked)});
     actionFlip(floor->bagOpen, floor->boxOpen, predicateItem(items->fixed),
                actionMultiple({actionToggle({floor->pillow}), tutorialTakePillow}));
@@ -88,10 +91,10 @@ Room1::Room1(IPackagePtr packageBacking, int seed) : Room(std::move(packageBacki
                actionMultiple({actionToggle({floor->diamond, markerPillow}), tutorialFeather}));
     actionDiamond(0, floor->diamond, predicateEnabled(markerFeather),
                   actionMultiple({tutorialGoToBed, actionToggle({markerFeather})}));
-    actionCombinationLock(code->lockCollection, code->lockCollection_sCollection,
-                          actionMultiple({actionPopScene(), actionToggle({floor->code, floor->bagOpen}),
-                                          tutorialBagOpened}),
-                          "Combination", predicateEnabled(stateCodeFound));
+    actionCombinationLock(
+        code->lockCollection, code->lockCollection_sCollection,
+        actionMultiple({actionPopScene(), actionToggle({floor->code, floor->bagOpen}), tutorialBagOpened}),
+        "Combination", predicateEnabled(stateCodeFound));
     actionTake(stand->piece1, items->piece1, predicateEnabled(markerPiece1),
                actionMultiple({actionToggle({markerPiece1}), customCombineAction}));
     actionTake(stand->piece2, items->piece2, predicateEnabled(markerPiece2),

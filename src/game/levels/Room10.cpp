@@ -1,14 +1,14 @@
 #include "game/levels/Room10.h"
 
+#include "documents/Room10/Room10Exit.h"
+#include "documents/Room10/Room10Inside.h"
 #include "documents/Room10/Room10Items.h"
 #include "documents/Room10/Room10Main.h"
-#include "documents/Room10/Room10Tent.h"
-#include "documents/Room10/Room10Platform.h"
 #include "documents/Room10/Room10Outside.h"
-#include "documents/Room10/Room10Puzzle.h"
-#include "documents/Room10/Room10Inside.h"
+#include "documents/Room10/Room10Platform.h"
 #include "documents/Room10/Room10Projection.h"
-#include "documents/Room10/Room10Exit.h"
+#include "documents/Room10/Room10Puzzle.h"
+#include "documents/Room10/Room10Tent.h"
 #include "documents/Room10/Room10ZoomMap.h"
 #include "sounds/SoundsCommon.h"
 #include "sounds/SoundsRoom10.h"
@@ -58,16 +58,18 @@ Room10::Room10(IPackagePtr packageBacking, int seed) : Room(std::move(packageBac
     actionFlip(outside->placeWeight2, outside->weight2Placed, predicateItem(items->weight2));
     actionMove(outside->weightPuzzle, puzzle,
                predicateMultiple({outside->weight1Placed, outside->weight2Placed}, &Room::predicateEnabled));
-    actionSwapInteraction(puzzle->weightCollection, puzzle->weightsMarker, {},
-                          actionMultiple({actionEnable({outside->door, main->lastRoomUnlocked, platform->puzzleSolved}),
-                                          actionPopScene(), actionRemoveItem(items->map)}));
+    actionSwapInteraction(
+        puzzle->weightCollection, puzzle->weightsMarker, {},
+        actionMultiple({actionEnable({outside->door, main->lastRoomUnlocked, platform->puzzleSolved}),
+                        actionPopScene(), actionRemoveItem(items->map)}));
 
     actionMove(inside->projectorSolved, projection, predicateEnabled(inside->projectorSolved));
     actionMove(inside->exit, exit);
     actionTake(inside->lensCamera, items->lens);
-    actionUse(inside->projector,
-              actionToggle({inside->film, inside->filmInPlace, inside->projector, inside->projectorFilmInserted}),
-              predicateItem(items->film));
+    actionUse(
+        inside->projector,
+        actionToggle({inside->film, inside->filmInPlace, inside->projector, inside->projectorFilmInserted}),
+        predicateItem(items->film));
     actionUse(inside->projectorFilmInserted,
               actionToggle({inside->lensProjector, inside->projectorSolved, inside->finalProjection}),
               predicateItem(items->lens));

@@ -4,7 +4,7 @@
 namespace velmora {
 
 class Room10 : public Room {
-public:
+  public:
     Room10(IPackagePtr packageBacking, int seed);
 };
 

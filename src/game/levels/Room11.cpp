@@ -1,11 +1,11 @@
 #include "game/levels/Room11.h"
 
-#include "documents/Room11/Room11Items.h"
-#include "documents/Room11/Room11Main.h"
 #include "documents/Room11/Room11Cooling.h"
 #include "documents/Room11/Room11Desk.h"
 #include "documents/Room11/Room11Generator.h"
 #include "documents/Room11/Room11HackPuzzle.h"
+#include "documents/Room11/Room11Items.h"
+#include "documents/Room11/Room11Main.h"
 #include "documents/Room11/Room11Mainframe.h"
 #include "documents/Room11/Room11PipePuzzle.h"
 #include "documents/Room11/Room11Server.h"
@@ -39,9 +39,10 @@ Room11::Room11(IPackagePtr packageBacking, int seed) : Room(std::move(packageBac
     // Each of the three tasks ends with both: the first brings up the warning, the last the final screen.
     auto warningScreen =
         actionMultiple({actionDisable({mainframe->screenNormal}), actionEnable({mainframe->warning})});
-    auto finalScreen = actionMultiple(
-        {actionEnable({mainframe->screenFinal}), actionDisable({mainframe->warning})},
-        predicateMultiple({hackPuzzle->solved, pipePuzzle->solved, cooling->fuelTank}, &Room::predicateEnabled));
+    auto finalScreen =
+        actionMultiple({actionEnable({mainframe->screenFinal}), actionDisable({mainframe->warning})},
+                       predicateMultiple({hackPuzzle->solved, pipePuzzle->solved, cooling->fuelTank},
+                                         &Room::predicateEnabled));
 
     actionFlip(cooling->panelSkewed, cooling->metalStraps, {}, actionToggle({cooling->panelOpened}));
     actionFlip(cooling->metalStraps, cooling->coolant, predicateItem(items->key));
@@ -53,7 +54,8 @@ Room11::Room11(IPackagePtr packageBacking, int seed) : Room(std::move(packageBac
 
     actionUse(desk->bruteForce, actionToggle({desk->drawer, desk->key, desk->bruteForce}));
     actionFlip(desk->pc, desk->screenFinished, {},
-               actionMultiple({actionEnable({desk->handle, desk->screenFinished}), actionDisable({desk->screenConfirm})}));
+               actionMultiple({actionEnable({desk->handle, desk->screenFinished}),
+                               actionDisable({desk->screenConfirm})}));
     actionTake(desk->handle, items->handle);
     actionTake(desk->key, items->key);
 
@@ -62,12 +64,13 @@ Room11::Room11(IPackagePtr packageBacking, int seed) : Room(std::move(packageBac
     actionUse(generator->screws, actionToggle({generator->screws, generator->skewedPanel}),
               predicateItem(items->screwdriver));
     actionFlip(generator->skewedPanel, generator->straps, {}, actionToggle({generator->panelRemoved}));
-    actionUse(generator->straps, actionToggle({generator->straps, generator->tank}), predicateItem(items->coolant));
+    actionUse(generator->straps, actionToggle({generator->straps, generator->tank}),
+              predicateItem(items->coolant));
     actionTake(generator->tank, items->fuel);
 
     actionSwapInteraction(hackPuzzle->buttonCollection, hackPuzzle->buttonMarker, {},
-                          actionMultiple({actionToggle({hackPuzzle->solved, mainframe->puzzle}), actionPopScene(),
-                                          warningScreen, finalScreen}));
+                          actionMultiple({actionToggle({hackPuzzle->solved, mainframe->puzzle}),
+                                          actionPopScene(), warningScreen, finalScreen}));
     actionDiamond(9, mainframe->diamond);
     actionTake(mainframe->shaft, items->shaft);
     actionUse(mainframe->lock,
@@ -77,9 +80,9 @@ Room11::Room11(IPackagePtr packageBacking, int seed) : Room(std::move(packageBac
     actionFlip(mainframe->screenFinal, main->exit, {}, actionPopScene());
     actionExit(main->exit);
 
-    actionRotationInteraction(pipePuzzle->rotationPuzzle_sliceCollection, 4, {},
-                              actionMultiple({actionToggle({pipePuzzle->solved, cooling->puzzle}), warningScreen,
-                                              finalScreen}));
+    actionRotationInteraction(
+        pipePuzzle->rotationPuzzle_sliceCollection, 4, {},
+        actionMultiple({actionToggle({pipePuzzle->solved, cooling->puzzle}), warningScreen, finalScreen}));
     actionTake(server->wires, items->wires);
 
     startRoom(main);

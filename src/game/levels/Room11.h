@@ -5,7 +5,7 @@ namespace velmora {
 
 // Level 11, the server room: three tasks wake the mainframe, which opens the hatch in the floor.
 class Room11 : public Room {
-public:
+  public:
     Room11(IPackagePtr packageBacking, int seed);
 };
 

@@ -68,8 +68,8 @@ Room12::Room12(IPackagePtr packageBacking, int seed) : Room(std::move(packageBac
 
     actionTake(puzzle3->key, items->key);
     // The order the manifest lists: 7 1 5 9 3 8 2 6.
-    actionSequenceLock(puzzle3->buttonCollection, {6, 0, 4, 8, 2, 7, 1, 5}, actionToggle({puzzle3->lid, puzzle3->key}),
-                       {}, puzzle3->blinkCollection, 1, false);
+    actionSequenceLock(puzzle3->buttonCollection, {6, 0, 4, 8, 2, 7, 1, 5},
+                       actionToggle({puzzle3->lid, puzzle3->key}), {}, puzzle3->blinkCollection, 1, false);
 
     startRoom(main);
 }

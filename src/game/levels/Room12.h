@@ -4,7 +4,7 @@
 namespace velmora {
 
 class Room12 : public Room {
-public:
+  public:
     Room12(IPackagePtr packageBacking, int seed);
 };
 

@@ -42,10 +42,10 @@ Room13::Room13(IPackagePtr packageBacking, int seed) : Room(std::move(packageBac
     actionMove(main->moveRoom2, room2);
     actionTake(bag->bag, items->chest, {}, actionAddItem(items->gum));
     actionTake(hoseHint->hose, items->hose);
-    actionCombinationLock(lockpicking->lockCollection, lockpicking->lockCollection_sCollection,
-                          actionMultiple({actionPopScene(), actionRemoveItem(items->note),
-                                          actionRemoveItem(items->hairpin),
-                                          actionToggle({main->solved, main->moveRoom2, main->lock, main->rock})}));
+    actionCombinationLock(
+        lockpicking->lockCollection, lockpicking->lockCollection_sCollection,
+        actionMultiple({actionPopScene(), actionRemoveItem(items->note), actionRemoveItem(items->hairpin),
+                        actionToggle({main->solved, main->moveRoom2, main->lock, main->rock})}));
     actionMemory(memory->tileXCollection, memory->tileXCollection_sCollection, memory->tileYCollection,
                  memory->tileYCollection_sCollection,
                  actionMultiple({actionToggle({memory->red, memory->green, room2->memory, room2->moveRoom3,
@@ -60,11 +60,11 @@ Room13::Room13(IPackagePtr packageBacking, int seed) : Room(std::move(packageBac
     actionExit(room2->exit);
     actionTake(room3->pipe, items->pipe);
     actionDiamond(12, room3->diamond);
-    actionConnectionInteraction(room3->sourceCollection, room3->destinationCollection,
-                                room3->connectionCollection_cCollection, room3->marker,
-                                predicateInInventory(items->hose),
-                                actionMultiple({actionToggle({room3->puzzleSolved}), actionRemoveItem(items->hose),
-                                                actionToggle({room2->exit}, predicateDisabled(room2->rock))}));
+    actionConnectionInteraction(
+        room3->sourceCollection, room3->destinationCollection, room3->connectionCollection_cCollection,
+        room3->marker, predicateInInventory(items->hose),
+        actionMultiple({actionToggle({room3->puzzleSolved}), actionRemoveItem(items->hose),
+                        actionToggle({room2->exit}, predicateDisabled(room2->rock))}));
     actionTake(rubble->key, items->key, predicateItem(items->stickyStick));
     actionTake(rubble->stick, items->stick);
     actionTake(rubble->hammerHead, items->hammerHead);

@@ -4,7 +4,7 @@
 namespace velmora {
 
 class Room13 : public Room {
-public:
+  public:
     Room13(IPackagePtr packageBacking, int seed);
 };
 

@@ -1,17 +1,17 @@
 #include "game/levels/Room14.h"
 
-#include "documents/Room14/Room14Items.h"
-#include "documents/Room14/Room14Main.h"
+#include "documents/Room14/Room14Books.h"
 #include "documents/Room14/Room14Drawer.h"
+#include "documents/Room14/Room14Exit.h"
 #include "documents/Room14/Room14Floor.h"
 #include "documents/Room14/Room14Hint.h"
 #include "documents/Room14/Room14InsideDrawer.h"
+#include "documents/Room14/Room14Items.h"
+#include "documents/Room14/Room14Main.h"
 #include "documents/Room14/Room14Pic.h"
 #include "documents/Room14/Room14Rug.h"
-#include "documents/Room14/Room14Books.h"
 #include "documents/Room14/Room14Sink.h"
 #include "documents/Room14/Room14Table.h"
-#include "documents/Room14/Room14Exit.h"
 #include "sounds/SoundsCommon.h"
 #include "sounds/SoundsRoom14.h"
 
@@ -43,8 +43,9 @@ Room14::Room14(IPackagePtr packageBacking, int seed) : Room(std::move(packageBac
     actionMove(main->table, table);
     actionMove(main->exit, exit);
 
-    actionSwapInteraction(drawer->plateCollection, drawer->platesMarker, {},
-                          actionMultiple({actionToggle({table->drawer, table->insideDrawer}), actionPopScene()}));
+    actionSwapInteraction(
+        drawer->plateCollection, drawer->platesMarker, {},
+        actionMultiple({actionToggle({table->drawer, table->insideDrawer}), actionPopScene()}));
 
     actionRotationInteraction(floor->qCollection, 4, {}, actionToggle({floor->opened, floor->viewerBroken}));
     actionTake(floor->viewerBroken, items->viewerBroken);
@@ -54,17 +55,19 @@ Room14::Room14(IPackagePtr packageBacking, int seed) : Room(std::move(packageBac
                actionToggle({insideDrawer->lens}));
     actionTake(insideDrawer->lens, items->lens);
 
-    actionRotationInteraction(pic->ringCollection, 8, {}, actionToggle({pic->opened, pic->drawerThingy, pic->piece3}));
+    actionRotationInteraction(pic->ringCollection, 8, {},
+                              actionToggle({pic->opened, pic->drawerThingy, pic->piece3}));
     actionTake(pic->drawerThingy, items->drawerThingy);
     actionTake(pic->piece3, items->piece3);
 
     actionMove(rug->floor, floor);
     actionFlip(rug->rug, rug->floor);
 
-    actionSwapInteraction(books->pieceCollection, books->piecesMarker, {},
-                          actionMultiple({actionToggle({table->doorsOpen, table->key, table->books, table->newSymbols,
-                                                        table->oldSymbols, table->piece2, table->piece3}),
-                                          actionPopScene()}));
+    actionSwapInteraction(
+        books->pieceCollection, books->piecesMarker, {},
+        actionMultiple({actionToggle({table->doorsOpen, table->key, table->books, table->newSymbols,
+                                      table->oldSymbols, table->piece2, table->piece3}),
+                        actionPopScene()}));
 
     actionMove(sink->pic, pic);
     actionDiamond(13, sink->diamond);
@@ -73,10 +76,12 @@ Room14::Room14(IPackagePtr packageBacking, int seed) : Room(std::move(packageBac
     actionMove(table->insideDrawer, insideDrawer);
     // Three bindings on the books: the move runs first, so placing the second piece opens the row
     // only on the next tap.
-    actionMove(table->books, books, predicateMultiple({table->piece2, table->piece3}, &Room::predicateEnabled));
+    actionMove(table->books, books,
+               predicateMultiple({table->piece2, table->piece3}, &Room::predicateEnabled));
     actionUse(table->books, actionEnable({table->piece2}), predicateItem(items->piece2));
     actionUse(table->books, actionEnable({table->piece3}), predicateItem(items->piece3));
-    actionFlip(table->lampSlot, nullptr, predicateItem(items->lamp), actionToggle({table->dark, table->solution}));
+    actionFlip(table->lampSlot, nullptr, predicateItem(items->lamp),
+               actionToggle({table->dark, table->solution}));
     actionTake(table->key, items->key);
 
     actionExit(exit->exit);

@@ -4,7 +4,7 @@
 namespace velmora {
 
 class Room14 : public Room {
-public:
+  public:
     Room14(IPackagePtr packageBacking, int seed);
 };
 

@@ -1,13 +1,13 @@
 #include "game/levels/Room15.h"
 
-#include "documents/Room15/Room15Items.h"
-#include "documents/Room15/Room15Main.h"
 #include "documents/Room15/Room15CargoBay.h"
 #include "documents/Room15/Room15CargoBayLocker.h"
 #include "documents/Room15/Room15Console.h"
 #include "documents/Room15/Room15Elevator.h"
 #include "documents/Room15/Room15FirstClass.h"
 #include "documents/Room15/Room15Hydraulic.h"
+#include "documents/Room15/Room15Items.h"
+#include "documents/Room15/Room15Main.h"
 #include "documents/Room15/Room15SuitcaseCode.h"
 #include "documents/Room15/Room15SuitcasePanel.h"
 #include "documents/Room15/Room15Window.h"
@@ -44,9 +44,10 @@ Room15::Room15(IPackagePtr packageBacking, int seed) : Room(std::move(packageBac
     actionFlip(cargoBay->airplanePlace, cargoBay->airplanePlaced, predicateItem(items->airplane),
                actionToggle({cargoBay->airplaneController}));
     // The cargo is checked first, so the charged controller is used up only once the way is clear.
-    actionFlip(cargoBay->airplaneController, nullptr,
-               predicateAnd({predicateEnabled(cargoBay->cargoMoved), predicateItem(items->remoteControllerCharged)}),
-               actionToggle({cargoBay->airplanePlaced, cargoBay->greenLight, cargoBay->exit}));
+    actionFlip(
+        cargoBay->airplaneController, nullptr,
+        predicateAnd({predicateEnabled(cargoBay->cargoMoved), predicateItem(items->remoteControllerCharged)}),
+        actionToggle({cargoBay->airplanePlaced, cargoBay->greenLight, cargoBay->exit}));
     actionExit(cargoBay->exit, predicateItem(items->parachute));
 
     actionFlip(cargoBayLocker->powerCable, cargoBayLocker->powerCablePluged, predicateItem(items->powerCable),
@@ -56,17 +57,17 @@ Room15::Room15(IPackagePtr packageBacking, int seed) : Room(std::move(packageBac
     actionMove(cargoBayLocker->console, console, predicateEnabled(cargoBayLocker->consoleOn));
     actionTake(cargoBayLocker->parachuteCard, items->parachuteCard);
     actionMove(cargoBayLocker->hydraulicCargo, hydraulic);
-    actionConsoleInteraction(console->buttonCollection, console->displayCollection_sCollection, nullptr, nullptr,
-                             nullptr, console->failIndicator, console->successIndicator, {},
-                             actionMultiple({actionPopScene(),
-                                             actionToggle({cargoBayLocker->console, cargoBayLocker->lockerOpen,
-                                                           cargoBayLocker->parachuteCard,
-                                                           cargoBayLocker->hydraulicCargo})}));
+    actionConsoleInteraction(
+        console->buttonCollection, console->displayCollection_sCollection, nullptr, nullptr, nullptr,
+        console->failIndicator, console->successIndicator, {},
+        actionMultiple({actionPopScene(),
+                        actionToggle({cargoBayLocker->console, cargoBayLocker->lockerOpen,
+                                      cargoBayLocker->parachuteCard, cargoBayLocker->hydraulicCargo})}));
 
     actionFlip(elevator->elevatorCard, elevator->elevatorOpen, predicateItem(items->passElevator));
     actionMove(elevator->elevatorOpen, cargoBay);
-    actionFlip(elevator->parachuteLocker, elevator->parachuteLockerOpened, predicateItem(items->parachuteCard),
-               actionToggle({elevator->parachute}));
+    actionFlip(elevator->parachuteLocker, elevator->parachuteLockerOpened,
+               predicateItem(items->parachuteCard), actionToggle({elevator->parachute}));
     actionTake(elevator->parachute, items->parachute);
 
     actionMove(firstClass->window, window);
@@ -77,13 +78,15 @@ Room15::Room15(IPackagePtr packageBacking, int seed) : Room(std::move(packageBac
     actionTake(firstClass->powerCable, items->powerCable);
 
     // Solved, the levers leave the panel and the locker at once, back in the hold beside the moved cargo.
-    actionRotationInteraction(hydraulic->leverCollection, 5, {},
-                              actionMultiple({actionPopScene(), actionPopScene(),
-                                              actionToggle({cargoBayLocker->hydraulicCargo, cargoBay->cargoMoved})}));
-    actionCombinationLock(suitcaseCode->lockCollection, suitcaseCode->lockCollection_sCollection,
-                          actionMultiple({actionPopScene(),
-                                          actionToggle({suitcasePanel->suitcaseOpen, suitcasePanel->airplane,
-                                                        suitcasePanel->battery, suitcasePanel->suitcaseLock})}));
+    actionRotationInteraction(
+        hydraulic->leverCollection, 5, {},
+        actionMultiple({actionPopScene(), actionPopScene(),
+                        actionToggle({cargoBayLocker->hydraulicCargo, cargoBay->cargoMoved})}));
+    actionCombinationLock(
+        suitcaseCode->lockCollection, suitcaseCode->lockCollection_sCollection,
+        actionMultiple(
+            {actionPopScene(), actionToggle({suitcasePanel->suitcaseOpen, suitcasePanel->airplane,
+                                             suitcasePanel->battery, suitcasePanel->suitcaseLock})}));
     actionFlip(suitcasePanel->suitcasePanel, suitcasePanel->suitcaseHalfOpenPanel, {},
                actionToggle({suitcasePanel->suitcaseLock}));
     actionMove(suitcasePanel->suitcaseLock, suitcaseCode);

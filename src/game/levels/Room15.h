@@ -4,7 +4,7 @@
 namespace velmora {
 
 class Room15 : public Room {
-public:
+  public:
     Room15(IPackagePtr packageBacking, int seed);
 };
 

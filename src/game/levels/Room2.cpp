@@ -32,10 +32,12 @@ Room2::Room2(IPackagePtr packageBacking, int seed) : Room(std::move(packageBacki
     actionMove(main->board, board);
     actionTake(main->fuse, items->fuse);
     actionFlip(safe->putMissingPiece, safe->missingPiece, predicateItem(items->missingPiece));
-    actionCombinationLock(safe->rCollection, safe->rCollection_rCollection, actionToggle({safe->open, safe->key}),
-                          "Combination", predicateEnabled(safe->missingPiece));
+    actionCombinationLock(safe->rCollection, safe->rCollection_rCollection,
+                          actionToggle({safe->open, safe->key}), "Combination",
+                          predicateEnabled(safe->missingPiece));
     actionTake(safe->key, items->key);
-    actionUse(projector->projectorSwitch, actionToggle({projector->Light}), predicateEnabled(projector->fusePlaced));
+    actionUse(projector->projectorSwitch, actionToggle({projector->Light}),
+              predicateEnabled(projector->fusePlaced));
     actionFlip(projector->fusePlace, projector->fusePlaced, predicateItem(items->fuse));
     actionFlip(drawer->drawer, drawer->drawerOpened, {}, actionToggle({drawer->handlePart2}));
     actionTake(drawer->handlePart2, items->handlePart2);

@@ -5,7 +5,7 @@ namespace velmora {
 
 // Level 2, the study: the safe's dial opens to the code the projector throws on the screen.
 class Room2 : public Room {
-public:
+  public:
     Room2(IPackagePtr packageBacking, int seed);
 };
 

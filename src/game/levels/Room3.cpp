@@ -33,18 +33,18 @@ Room3::Room3(IPackagePtr packageBacking, int seed) : Room(std::move(packageBacki
                actionToggle({underHood->plugwiresPlace}));
     actionFlip(underHood->plugwiresPlace, underHood->plugwires, predicateItem(items->plugwires));
     // Whichever of the engine and the fuel comes last opens the door.
-    actionSwapInteraction(underHood->connectorCollection, underHood->marker, predicateEnabled(underHood->plugwires),
-                          actionMultiple({actionPopScene(),
-                                          actionEnable({car->doorExit}, predicateDisabled(car->petrolFill)),
-                                          actionDisable({car->underHood})}));
+    actionSwapInteraction(
+        underHood->connectorCollection, underHood->marker, predicateEnabled(underHood->plugwires),
+        actionMultiple({actionPopScene(), actionEnable({car->doorExit}, predicateDisabled(car->petrolFill)),
+                        actionDisable({car->underHood})}));
     actionDiamond(2, underHood->diamond);
 
     actionMove(shopDoor->lock, lock);
     actionTake(shopDoor->carBattery, items->carBattery);
 
     actionCombinationLock(lock->lockCollection, lock->lockCollection_sCollection,
-                          actionMultiple({actionPopScene(),
-                                          actionToggle({shopDoor->lock, shopDoor->shopOpen, shopDoor->carBattery})}),
+                          actionMultiple({actionPopScene(), actionToggle({shopDoor->lock, shopDoor->shopOpen,
+                                                                          shopDoor->carBattery})}),
                           "Combination");
 
     actionFlip(carTrunk->trunkClosed, carTrunk->trunkGap);

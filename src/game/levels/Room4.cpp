@@ -28,7 +28,8 @@ Room4::Room4(IPackagePtr packageBacking, int seed) : Room(std::move(packageBacki
     actionMove(main->brokenWindow, store);
     actionExit(main->exitDoor);
     actionTake(main->extinguisher, items->extinguisher);
-    actionUse(main->window, actionMultiple({actionEnable({main->brokenWindow}), actionDisable({main->window})}),
+    actionUse(main->window,
+              actionMultiple({actionEnable({main->brokenWindow}), actionDisable({main->window})}),
               predicateItem(items->extinguisher));
     actionUse(main->doorGrillLocked,
               actionMultiple({actionDisable({main->doorGrillLocked}), actionEnable({main->exitDoor})}),
@@ -44,14 +45,17 @@ Room4::Room4(IPackagePtr packageBacking, int seed) : Room(std::move(packageBacki
     actionTake(counter->crowbar, items->crowbar);
     actionTake(counter->key1, items->key1);
     actionTake(counter->key2, items->key2);
-    actionUse(counter->plug, actionMultiple({actionEnable({counter->radioPlugged}), actionDisable({counter->plug})}),
+    actionUse(counter->plug,
+              actionMultiple({actionEnable({counter->radioPlugged}), actionDisable({counter->plug})}),
               predicateItem(items->radio));
 
-    actionCombinationLock(radio->lockCollection, radio->lockCollection_sCollection,
-                          actionMultiple({actionToggle({counter->radioOpen, counter->key2}), actionPopScene()}));
+    actionCombinationLock(
+        radio->lockCollection, radio->lockCollection_sCollection,
+        actionMultiple({actionToggle({counter->radioOpen, counter->key2}), actionPopScene()}));
 
     actionTake(backroom->cart, items->cart);
-    actionUse(backroom->boxes, actionMultiple({actionDisable({backroom->boxes}), actionEnable({backroom->boxClosed})}),
+    actionUse(backroom->boxes,
+              actionMultiple({actionDisable({backroom->boxes}), actionEnable({backroom->boxClosed})}),
               predicateItem(items->cart));
     actionUse(backroom->boxClosed,
               actionMultiple({actionDisable({backroom->boxClosed}),

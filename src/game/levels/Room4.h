@@ -5,7 +5,7 @@ namespace velmora {
 
 // Level 4: the break-in through the radio shop's window to the key hidden in the radio.
 class Room4 : public Room {
-public:
+  public:
     Room4(IPackagePtr packageBacking, int seed);
 };
 

@@ -40,14 +40,17 @@ Room5::Room5(IPackagePtr packageBacking, int seed) : Room(std::move(packageBacki
     // so leaving the lock view early cannot strand either of them.
     actionCombinationLock(lock->lockCollection, lock->lockCollection_sCollection,
                           actionToggle({lock->unlocked, lock->bottle, lock->lighter}));
-    actionTake(lock->bottle, items->bottle, {}, actionDisable({car->lockClosed}, predicateDisabled(lock->lighter)));
-    actionTake(lock->lighter, items->lighter, {}, actionDisable({car->lockClosed}, predicateDisabled(lock->bottle)));
+    actionTake(lock->bottle, items->bottle, {},
+               actionDisable({car->lockClosed}, predicateDisabled(lock->lighter)));
+    actionTake(lock->lighter, items->lighter, {},
+               actionDisable({car->lockClosed}, predicateDisabled(lock->bottle)));
 
     actionTake(table->stick, items->stick);
     actionDiamond(3, table->diamond);
 
     actionUse(tree->tree, actionToggle({tree->tree, tree->wood, tree->treeWater}), predicateItem(items->axe));
-    actionUse(tree->treeWater, actionMultiple({actionAddItem(items->waterBottle), actionDisable({tree->treeWater})}),
+    actionUse(tree->treeWater,
+              actionMultiple({actionAddItem(items->waterBottle), actionDisable({tree->treeWater})}),
               predicateItem(items->bottle));
     actionTake(tree->wood, items->wood);
     actionTake(tree->wire, items->wire);
@@ -59,8 +62,10 @@ Room5::Room5(IPackagePtr packageBacking, int seed) : Room(std::move(packageBacki
     actionUse(tent->machine, actionEnable({tent->belt}), predicateItem(items->belt));
     actionUse(tent->machine, actionMultiple({actionDisable({tent->wood}), actionEnable({tent->fire})}),
               predicateAnd({predicateEnabled(tent->wood), predicateItem(items->lighter)}));
-    actionUse(tent->machine, actionMultiple({actionDisable({tent->machine}), actionEnable({tent->elevatorUp})}),
-              predicateAnd({predicateEnabled(tent->fire), predicateEnabled(tent->belt), predicateItem(items->waterBottle)}));
+    actionUse(tent->machine,
+              actionMultiple({actionDisable({tent->machine}), actionEnable({tent->elevatorUp})}),
+              predicateAnd({predicateEnabled(tent->fire), predicateEnabled(tent->belt),
+                            predicateItem(items->waterBottle)}));
     actionExit(tent->elevatorUp);
 
     startRoom(main);

@@ -44,19 +44,20 @@ Room6::Room6(IPackagePtr packageBacking, int seed) : Room(std::move(packageBacki
     actionExit(door->exit);
     // The light switch works once; the dark overlays are mirrored, so toggling all three leaves them hidden.
     actionFlip(door->light, nullptr, {},
-               actionToggle({main->powerOff, middle->powerOff, door->powerOff, main->moveStack2, main->moveStack1,
-                             main->moveComputer}));
+               actionToggle({main->powerOff, middle->powerOff, door->powerOff, main->moveStack2,
+                             main->moveStack1, main->moveComputer}));
     actionFlip(door->door, door->exit);
 
     actionTake(middle->drive, items->drive, predicateDisabled(middle->pcLid));
     actionFlip(middle->pcLid, middle->drive, predicateItem(items->screwdriver));
-    actionUse(middle->cableSocket, actionToggle({middle->cable, middle->cableSocket}), predicateItem(items->cable));
+    actionUse(middle->cableSocket, actionToggle({middle->cable, middle->cableSocket}),
+              predicateItem(items->cable));
 
     actionTake(stack1->keycard, items->keycard);
-    actionConnectionInteraction(stack1->sourceCollection, stack1->destinationCollection,
-                                stack1->connectionCollection_cCollection, stack1->marker, {},
-                                actionMultiple({actionToggle({stack1->light, stack1->keycard}),
-                                                actionAddItem(items->cable)}));
+    actionConnectionInteraction(
+        stack1->sourceCollection, stack1->destinationCollection, stack1->connectionCollection_cCollection,
+        stack1->marker, {},
+        actionMultiple({actionToggle({stack1->light, stack1->keycard}), actionAddItem(items->cable)}));
 
     actionTake(stack2->screwdriver, items->screwdriver);
     actionFlip(stack2->cardSlot, stack2->screwdriver,

@@ -5,7 +5,7 @@ namespace velmora {
 
 // Level 6, the dark computer room: the light switch, the wiring panel, the tile screen and the matrix disc.
 class Room6 : public Room {
-public:
+  public:
     Room6(IPackagePtr packageBacking, int seed);
 };
 

@@ -41,9 +41,10 @@ Room7::Room7(IPackagePtr packageBacking, int seed) : Room(std::move(packageBacki
     actionTake(hut->oar, items->oar);
     actionTake(hut->string, items->string);
     actionTake(hut->shovel, items->shovel);
-    actionCombinationLock(lock->lockCollection, lock->lockCollection_sCollection,
-                          actionMultiple({actionToggle({main->moveLock, main->moveCottage, main->cottageDoor}),
-                                          actionPopScene()}));
+    actionCombinationLock(
+        lock->lockCollection, lock->lockCollection_sCollection,
+        actionMultiple(
+            {actionToggle({main->moveLock, main->moveCottage, main->cottageDoor}), actionPopScene()}));
     actionTake(water->flag, items->flag);
     actionTake(water->bottle, items->bottle);
     actionFlip(water->digSpot, water->digHole, predicateItem(items->shovel), actionAddItem(items->hook));

@@ -1,9 +1,9 @@
 #include "game/levels/Room8.h"
 
-#include "documents/Room8/Room8Items.h"
-#include "documents/Room8/Room8Main.h"
 #include "documents/Room8/Room8Exit.h"
 #include "documents/Room8/Room8Fountain.h"
+#include "documents/Room8/Room8Items.h"
+#include "documents/Room8/Room8Main.h"
 #include "documents/Room8/Room8Note.h"
 #include "documents/Room8/Room8Pipes.h"
 #include "documents/Room8/Room8Right.h"
@@ -58,18 +58,19 @@ Room8::Room8(IPackagePtr packageBacking, int seed) : Room(std::move(packageBacki
     actionUse(fountain->water, nullptr, predicateItem(items->emptyBucket), actionAddItem(items->fullBucket));
 
     actionFlip(pipes->pipeSlot, pipes->pipe, predicateItem(items->pipe));
-    actionCombinationLock(pipes->lockCollection, pipes->lockCollection_sCollection,
-                          actionMultiple({actionToggle({fountain->fountainWater, fountain->water, fountain->movePipes}),
-                                          actionRemoveItem(items->wrench), actionRemoveItem(items->digNote),
-                                          actionPopScene()}),
-                          "Combination", predicateItemMultiUse(items->wrench));
+    actionCombinationLock(
+        pipes->lockCollection, pipes->lockCollection_sCollection,
+        actionMultiple({actionToggle({fountain->fountainWater, fountain->water, fountain->movePipes}),
+                        actionRemoveItem(items->wrench), actionRemoveItem(items->digNote), actionPopScene()}),
+        "Combination", predicateItemMultiUse(items->wrench));
 
     actionMove(right->moveExit, exit);
     actionMove(right->moveShed, shed);
     actionTake(right->torch, items->torch);
     actionFlip(right->dryFlowers, right->newFlowers, predicateItem(items->fullBucket));
 
-    actionFlip(shed->dark, shed->light, predicateItem(items->litTorch), actionToggle({shed->bucket, shed->wrench}));
+    actionFlip(shed->dark, shed->light, predicateItem(items->litTorch),
+               actionToggle({shed->bucket, shed->wrench}));
     actionTake(shed->bucket, items->emptyBucket);
     actionTake(shed->wrench, items->wrench);
     actionTake(shed->horseshoeShed, items->horseshoe2);

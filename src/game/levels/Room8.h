@@ -4,7 +4,7 @@
 namespace velmora {
 
 class Room8 : public Room {
-public:
+  public:
     Room8(IPackagePtr packageBacking, int seed);
 };
 

@@ -1,9 +1,9 @@
 #include "game/levels/Room9.h"
 
-#include "documents/Room9/Room9Items.h"
-#include "documents/Room9/Room9Main.h"
 #include "documents/Room9/Room9Book.h"
 #include "documents/Room9/Room9Cabinets.h"
+#include "documents/Room9/Room9Items.h"
+#include "documents/Room9/Room9Main.h"
 #include "documents/Room9/Room9Paper.h"
 #include "documents/Room9/Room9Radiator.h"
 #include "documents/Room9/Room9Sink.h"
@@ -72,18 +72,21 @@ Room9::Room9(IPackagePtr packageBacking, int seed) : Room(std::move(packageBacki
     Flippables screws(xray->sCollection.begin(), xray->sCollection.end());
     for (const auto& screw : xray->sCollection) {
         actionFlip(screw, nullptr, predicateItemMultiUse(items->screwdriver),
-                   actionMultiple({actionToggle({xray->plate, xray->putDuckTape}), actionRemoveItem(items->screwdriver)},
-                                  predicateMultiple(screws, &Room::predicateDisabled)));
+                   actionMultiple(
+                       {actionToggle({xray->plate, xray->putDuckTape}), actionRemoveItem(items->screwdriver)},
+                       predicateMultiple(screws, &Room::predicateDisabled)));
     }
-    actionFlip(xray->putDuckTape, xray->tape, predicateItem(items->tape),
-               actionMultiple({actionToggle({xray->light}),
-                               actionToggle({xray->paperBlur, xray->paperLight}, predicateEnabled(xray->paperBlur))}));
+    actionFlip(
+        xray->putDuckTape, xray->tape, predicateItem(items->tape),
+        actionMultiple({actionToggle({xray->light}), actionToggle({xray->paperBlur, xray->paperLight},
+                                                                  predicateEnabled(xray->paperBlur))}));
     actionFlip(xray->putPaper, xray->paperBlur,
                predicateAnd({predicateDisabled(xray->light), predicateItem(items->paperBlur)}));
     actionFlip(xray->putPaper, xray->paperLight,
                predicateAnd({predicateEnabled(xray->light), predicateItem(items->paperBlur)}));
     actionFlip(xray->paperBlur, xray->putPaper, {}, actionAddItem(items->paperBlur));
-    actionFlip(xray->paperLight, xray->putPaper, predicateNotItem(items->pen), actionAddItem(items->paperBlur));
+    actionFlip(xray->paperLight, xray->putPaper, predicateNotItem(items->pen),
+               actionAddItem(items->paperBlur));
     actionTake(xray->paperLight, items->paperLight, predicateItem(items->pen));
 
     actionCombinationLock(zoom->lockCollection, zoom->lockCollection_sCollection,

@@ -4,7 +4,7 @@
 namespace velmora {
 
 class Room9 : public Room {
-public:
+  public:
     Room9(IPackagePtr packageBacking, int seed);
 };
 

@@ -1,21 +1,21 @@
 #include "game/levels/RoomSpecial1.h"
 
-#include "documents/RoomSpecial1/RoomSpecial1Items.h"
-#include "documents/RoomSpecial1/RoomSpecial1Main.h"
-#include "documents/RoomSpecial1/RoomSpecial1Window.h"
-#include "documents/RoomSpecial1/RoomSpecial1Wheelchair.h"
-#include "documents/RoomSpecial1/RoomSpecial1Tap.h"
-#include "documents/RoomSpecial1/RoomSpecial1Solitary.h"
-#include "documents/RoomSpecial1/RoomSpecial1Screen.h"
-#include "documents/RoomSpecial1/RoomSpecial1Pipes.h"
-#include "documents/RoomSpecial1/RoomSpecial1Photos.h"
-#include "documents/RoomSpecial1/RoomSpecial1LivingRoom.h"
-#include "documents/RoomSpecial1/RoomSpecial1HandcuffsHint.h"
-#include "documents/RoomSpecial1/RoomSpecial1Handcuffs.h"
-#include "documents/RoomSpecial1/RoomSpecial1DrawerZoom.h"
-#include "documents/RoomSpecial1/RoomSpecial1Chess.h"
-#include "documents/RoomSpecial1/RoomSpecial1BathroomDoor.h"
 #include "documents/RoomSpecial1/RoomSpecial1Bathroom.h"
+#include "documents/RoomSpecial1/RoomSpecial1BathroomDoor.h"
+#include "documents/RoomSpecial1/RoomSpecial1Chess.h"
+#include "documents/RoomSpecial1/RoomSpecial1DrawerZoom.h"
+#include "documents/RoomSpecial1/RoomSpecial1Handcuffs.h"
+#include "documents/RoomSpecial1/RoomSpecial1HandcuffsHint.h"
+#include "documents/RoomSpecial1/RoomSpecial1Items.h"
+#include "documents/RoomSpecial1/RoomSpecial1LivingRoom.h"
+#include "documents/RoomSpecial1/RoomSpecial1Main.h"
+#include "documents/RoomSpecial1/RoomSpecial1Photos.h"
+#include "documents/RoomSpecial1/RoomSpecial1Pipes.h"
+#include "documents/RoomSpecial1/RoomSpecial1Screen.h"
+#include "documents/RoomSpecial1/RoomSpecial1Solitary.h"
+#include "documents/RoomSpecial1/RoomSpecial1Tap.h"
+#include "documents/RoomSpecial1/RoomSpecial1Wheelchair.h"
+#include "documents/RoomSpecial1/RoomSpecial1Window.h"
 #include "sounds/SoundsCommon.h"
 #include "sounds/SoundsRoomSpecial1.h"
 
@@ -23,7 +23,8 @@
 
 namespace velmora {
 
-RoomSpecial1::RoomSpecial1(IPackagePtr packageBacking, int seed) : Room(std::move(packageBacking), seed, true) {
+RoomSpecial1::RoomSpecial1(IPackagePtr packageBacking, int seed)
+    : Room(std::move(packageBacking), seed, true) {
     setSoundHandlers({std::make_shared<SoundsRoomSpecial1>(), std::make_shared<SoundsCommon>()});
 
     auto items = createScene<RoomSpecial1Items>();
@@ -49,8 +50,9 @@ RoomSpecial1::RoomSpecial1(IPackagePtr packageBacking, int seed) : Room(std::mov
     actionShowZoom(items->photos, photos);
 
     // The first tub fills once the drain is plugged, the tap fixed and the pipes mended, in any order.
-    auto waterCheck = actionEnable({tap->tub1water}, predicateMultiple({tap->tapFixed, tap->drainPluged, bathroom->pipesFixed},
-                                                                       &Room::predicateEnabled));
+    auto waterCheck = actionEnable(
+        {tap->tub1water},
+        predicateMultiple({tap->tapFixed, tap->drainPluged, bathroom->pipesFixed}, &Room::predicateEnabled));
 
     actionMove(main->drawer, drawerZoom);
     actionMove(main->handcuffs, handcuffs, predicateItemMultiUse(items->pin));
@@ -68,7 +70,8 @@ RoomSpecial1::RoomSpecial1(IPackagePtr packageBacking, int seed) : Room(std::mov
     actionFlip(wheelchair->wheelchairPuzzle, wheelchair->wheelchairFixed, predicateItem(items->wheel));
     actionFlip(wheelchair->wheelchairFixed, wheelchair->wheelchairFixed2, {},
                actionToggle({wheelchair->wheelchairBroken}));
-    actionFlip(wheelchair->wheelchairFixed2, window->wheelchairMoved, {}, actionToggle({wheelchair->tabPart}));
+    actionFlip(wheelchair->wheelchairFixed2, window->wheelchairMoved, {},
+               actionToggle({wheelchair->tabPart}));
     actionTake(wheelchair->tabPart, items->tap, predicateDisabled(wheelchair->wheelchairBroken));
 
     actionFlip(tap->drainPlug, tap->drainPluged, {}, waterCheck);
@@ -80,9 +83,10 @@ RoomSpecial1::RoomSpecial1(IPackagePtr packageBacking, int seed) : Room(std::mov
     actionTake(solitary->paperHint, items->paperHint);
     actionTake(solitary->chessFigure, items->chessFigure);
 
-    actionConsoleInteraction(screen->keyCollection, screen->displayCollection_sCollection, nullptr, nullptr, nullptr,
-                             screen->wrongPass, nullptr, {},
-                             actionMultiple({actionPopScene(), actionToggle({main->doorOpen, main->roomDoor})}));
+    actionConsoleInteraction(
+        screen->keyCollection, screen->displayCollection_sCollection, nullptr, nullptr, nullptr,
+        screen->wrongPass, nullptr, {},
+        actionMultiple({actionPopScene(), actionToggle({main->doorOpen, main->roomDoor})}));
 
     actionSwapInteraction(pipes->swap_sliceCollection, pipes->marker, {},
                           actionMultiple({actionToggle({bathroom->pipesFixed, bathroom->pipes}), waterCheck,
@@ -98,8 +102,8 @@ RoomSpecial1::RoomSpecial1(IPackagePtr packageBacking, int seed) : Room(std::mov
     actionMove(livingRoom->solitery, solitary);
 
     actionCombinationLock(handcuffs->lockCollection, handcuffs->lockCollection_lockCollection,
-                          actionMultiple({actionPopScene(), actionRemoveItem(items->pin), actionAddItem(items->handcuffs),
-                                          actionToggle({main->handcuffs})}),
+                          actionMultiple({actionPopScene(), actionRemoveItem(items->pin),
+                                          actionAddItem(items->handcuffs), actionToggle({main->handcuffs})}),
                           "CombinationHandcuffs");
 
     actionTake(drawerZoom->bottle1, items->bottle1);
@@ -110,10 +114,10 @@ RoomSpecial1::RoomSpecial1(IPackagePtr packageBacking, int seed) : Room(std::mov
     actionTake(drawerZoom->rope, items->sheets);
 
     // The figure's walk drawn on the first photo: squares 2, 5, 9, 11, 7.
-    actionSequenceLock(chess->buttonCollection, {1, 4, 8, 10, 6},
-                       actionMultiple({actionToggle({chess->tableDoors, chess->key}),
-                                       actionRemoveItem(items->chessFigure)}),
-                       predicateItemMultiUse(items->chessFigure), chess->chessFigureCollection, 1, true);
+    actionSequenceLock(
+        chess->buttonCollection, {1, 4, 8, 10, 6},
+        actionMultiple({actionToggle({chess->tableDoors, chess->key}), actionRemoveItem(items->chessFigure)}),
+        predicateItemMultiUse(items->chessFigure), chess->chessFigureCollection, 1, true);
     actionTake(chess->key, items->key2);
 
     actionTake(bathroomDoor->wheelchairPart, items->wheel);

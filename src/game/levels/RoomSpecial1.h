@@ -4,7 +4,7 @@
 namespace velmora {
 
 class RoomSpecial1 : public Room {
-public:
+  public:
     RoomSpecial1(IPackagePtr packageBacking, int seed);
 };
 

@@ -76,13 +76,17 @@ struct Sink {
     std::size_t pos;
 };
 
-Sint64 sinkSize(SDL_RWops* rw) { return static_cast<Sint64>(static_cast<Sink*>(rw->hidden.unknown.data1)->out->size()); }
+Sint64 sinkSize(SDL_RWops* rw) {
+    return static_cast<Sint64>(static_cast<Sink*>(rw->hidden.unknown.data1)->out->size());
+}
 
 Sint64 sinkSeek(SDL_RWops* rw, Sint64 offset, int whence) {
     auto* s = static_cast<Sink*>(rw->hidden.unknown.data1);
     Sint64 base = 0;
-    if (whence == RW_SEEK_CUR) base = static_cast<Sint64>(s->pos);
-    else if (whence == RW_SEEK_END) base = static_cast<Sint64>(s->out->size());
+    if (whence == RW_SEEK_CUR)
+        base = static_cast<Sint64>(s->pos);
+    else if (whence == RW_SEEK_END)
+        base = static_cast<Sint64>(s->out->size());
     const Sint64 target = base + offset;
     if (target < 0) return SDL_SetError("seek before start");
     s->pos = static_cast<std::size_t>(target);
@@ -112,7 +116,9 @@ int sinkClose(SDL_RWops* rw) {
     return 0;
 }
 
-unsigned be16(const std::uint8_t* p) { return (p[0] << 8) | p[1]; }
+unsigned be16(const std::uint8_t* p) {
+    return (p[0] << 8) | p[1];
+}
 std::uint32_t be32(const std::uint8_t* p) {
     return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
 }
@@ -152,7 +158,8 @@ ImageFormat imageFormatOfName(const std::string& name) {
     const auto dot = name.rfind('.');
     if (dot == std::string::npos) return ImageFormat::Unknown;
     std::string ext = name.substr(dot + 1);
-    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : ext)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (ext == "png") return ImageFormat::Png;
     if (ext == "jpg" || ext == "jpeg") return ImageFormat::Jpeg;
     return ImageFormat::Unknown;
@@ -180,7 +187,8 @@ Image decodeImage(const std::uint8_t* data, std::size_t size, const std::string&
         return {};
     }
     Image image = fromRw(SDL_RWFromConstMem(data, static_cast<int>(size)), header->format, what);
-    if (!image.empty() && (std::uint32_t(image.width) != header->width || std::uint32_t(image.height) != header->height)) {
+    if (!image.empty() &&
+        (std::uint32_t(image.width) != header->width || std::uint32_t(image.height) != header->height)) {
         Trace::warning("image", subject(what), ": decoded to another size than its header declares; refused");
         return {};
     }

@@ -11,7 +11,7 @@ namespace velmora::rt {
 namespace {
 
 class SdlFont : public Font {
-public:
+  public:
     explicit SdlFont(TTF_Font* font) : _font(font) {}
     ~SdlFont() override {
         if (TTF_WasInit()) TTF_CloseFont(_font);
@@ -43,16 +43,17 @@ public:
         out.alpha.resize(std::size_t(surf->w) * surf->h);
         if (SDL_MUSTLOCK(surf)) SDL_LockSurface(surf);
         for (int y = 0; y < surf->h; ++y) {
-            const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surf->pixels) +
-                                                                     std::size_t(y) * surf->pitch);
-            for (int x = 0; x < surf->w; ++x) out.alpha[std::size_t(y) * surf->w + x] = std::uint8_t(row[x] >> 24);
+            const auto* row = reinterpret_cast<const std::uint32_t*>(
+                static_cast<const std::uint8_t*>(surf->pixels) + std::size_t(y) * surf->pitch);
+            for (int x = 0; x < surf->w; ++x)
+                out.alpha[std::size_t(y) * surf->w + x] = std::uint8_t(row[x] >> 24);
         }
         if (SDL_MUSTLOCK(surf)) SDL_UnlockSurface(surf);
         SDL_FreeSurface(surf);
         return out;
     }
 
-private:
+  private:
     TTF_Font* _font;
 };
 

@@ -91,23 +91,29 @@ void SdlPlatform::catchTerminationSignals() {
 
 void SdlPlatform::pumpEvents() {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) handleEvent(e);
+    while (SDL_PollEvent(&e))
+        handleEvent(e);
     sigset_t pending;
-    if (sigpending(&pending) == 0 && (sigismember(&pending, SIGTERM) == 1 || sigismember(&pending, SIGINT) == 1))
+    if (sigpending(&pending) == 0 &&
+        (sigismember(&pending, SIGTERM) == 1 || sigismember(&pending, SIGINT) == 1))
         _quit = true;
 }
 
 void SdlPlatform::handleEvent(const SDL_Event& e) {
     App& app = App::instance();
     switch (e.type) {
-    case SDL_QUIT: _quit = true; break;
+    case SDL_QUIT:
+        _quit = true;
+        break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         if (e.button.which == SDL_TOUCH_MOUSEID) break; // the finger events carry touches
         double x = toPixelsX(e.button.x), y = toPixelsY(e.button.y);
         if (e.button.button == SDL_BUTTON_LEFT) {
-            if (e.type == SDL_MOUSEBUTTONDOWN) app.pointerDown(x, y);
-            else app.pointerUp(x, y);
+            if (e.type == SDL_MOUSEBUTTONDOWN)
+                app.pointerDown(x, y);
+            else
+                app.pointerUp(x, y);
         } else if (e.button.button == SDL_BUTTON_RIGHT && e.type == SDL_MOUSEBUTTONDOWN) {
             app.rightClick(x, y);
         }
@@ -128,8 +134,10 @@ void SdlPlatform::handleEvent(const SDL_Event& e) {
             break; // only the first finger points
         }
         double x = f.x * app.stage().stageWidth(), y = f.y * app.stage().stageHeight();
-        if (e.type == SDL_FINGERDOWN) app.pointerDown(x, y);
-        else if (e.type == SDL_FINGERMOTION) app.pointerMove(x, y);
+        if (e.type == SDL_FINGERDOWN)
+            app.pointerDown(x, y);
+        else if (e.type == SDL_FINGERMOTION)
+            app.pointerMove(x, y);
         else {
             _fingerDown = false;
             app.pointerUp(x, y);
@@ -139,16 +147,24 @@ void SdlPlatform::handleEvent(const SDL_Event& e) {
     case SDL_KEYDOWN: {
         if (e.key.repeat) break;
         SDL_Keycode k = e.key.keysym.sym;
-        if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) app.keyDown(keys::BACK);
-        else if (k == SDLK_DELETE) app.keyDown(keys::DELETE);
-        else if (k == SDLK_END) app.keyDown(keys::END);
-        else app.keyDown(k);
+        if (k == SDLK_ESCAPE || k == SDLK_AC_BACK)
+            app.keyDown(keys::BACK);
+        else if (k == SDLK_DELETE)
+            app.keyDown(keys::DELETE);
+        else if (k == SDLK_END)
+            app.keyDown(keys::END);
+        else
+            app.keyDown(k);
         break;
     }
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_LOST: app.setActive(false); break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: app.setActive(true); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            app.setActive(false);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            app.setActive(true);
+            break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             if (_renderer) syncStageSize();
             if (_renderer) _renderer->invalidate();
@@ -158,12 +174,18 @@ void SdlPlatform::handleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT_RESTORED:
             if (_renderer) _renderer->invalidate();
             break;
-        default: break;
+        default:
+            break;
         }
         break;
-    case SDL_APP_DIDENTERBACKGROUND: app.setActive(false); break;
-    case SDL_APP_DIDENTERFOREGROUND: app.setActive(true); break;
-    default: break;
+    case SDL_APP_DIDENTERBACKGROUND:
+        app.setActive(false);
+        break;
+    case SDL_APP_DIDENTERFOREGROUND:
+        app.setActive(true);
+        break;
+    default:
+        break;
     }
 }
 

@@ -11,7 +11,7 @@ namespace velmora::rt {
 // The game window: SDL video and events, a resizable window with SDL's OpenGL renderer (vsync),
 // and the event pump and render hooks of App. The stage is the window's size in pixels.
 class SdlPlatform {
-public:
+  public:
     SdlPlatform() = default;
     ~SdlPlatform();
     SdlPlatform(const SdlPlatform&) = delete;
@@ -34,7 +34,7 @@ public:
     // Feeds one SDL event to App (public for the pump's own tests).
     void handleEvent(const SDL_Event& event);
 
-private:
+  private:
     void pumpEvents();
     void syncStageSize();
     double toPixelsX(double x) const { return x * _pixelScaleX; }

@@ -17,20 +17,23 @@ namespace {
 
 SDL_BlendMode sdlBlend(DrawBlend b) {
     switch (b) {
-    case DrawBlend::Add: return SDL_BLENDMODE_ADD;
-    case DrawBlend::Multiply: return SDL_BLENDMODE_MUL;
-    default: return SDL_BLENDMODE_BLEND;
+    case DrawBlend::Add:
+        return SDL_BLENDMODE_ADD;
+    case DrawBlend::Multiply:
+        return SDL_BLENDMODE_MUL;
+    default:
+        return SDL_BLENDMODE_BLEND;
     }
 }
 
 std::uint64_t mix(std::uint64_t h, const void* data, std::size_t n) {
     const auto* p = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 0x100000001b3ULL;
+    for (std::size_t i = 0; i < n; ++i)
+        h = (h ^ p[i]) * 0x100000001b3ULL;
     return h;
 }
 
-template <class T>
-std::uint64_t mixValue(std::uint64_t h, const T& v) {
+template <class T> std::uint64_t mixValue(std::uint64_t h, const T& v) {
     return mix(h, &v, sizeof v);
 }
 
@@ -48,7 +51,8 @@ std::uint64_t signature(const DrawList& c, std::uint64_t h = 0xcbf29ce484222325U
             h = mixValue(h, t->serial());
         }
         if (b.layer >= 0) h = mixValue(h, signature(*c.layers[b.layer]));
-        std::uint32_t bits = static_cast<std::uint32_t>(b.blend) | (b.smoothing ? 16u : 0u) | (b.clipped ? 32u : 0u);
+        std::uint32_t bits =
+            static_cast<std::uint32_t>(b.blend) | (b.smoothing ? 16u : 0u) | (b.clipped ? 32u : 0u);
         h = mixValue(h, bits);
         if (b.clipped) h = mixValue(h, b.clip);
         h = mixValue(h, b.vertexCount);
@@ -93,7 +97,8 @@ void SdlRenderer::releaseTexture(Texture& t) {
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool owned, SDL_Window* window, SDL_Surface* surface)
     : _renderer(renderer), _window(window), _surface(surface), _owned(owned) {
     SDL_RendererInfo info;
-    if (_renderer && SDL_GetRendererInfo(_renderer, &info) == 0) _software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (_renderer && SDL_GetRendererInfo(_renderer, &info) == 0)
+        _software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -196,7 +201,8 @@ void SdlRenderer::outputSize(int& w, int& h) const {
 
 SDL_Texture* SdlRenderer::textureFor(Texture& t) {
     auto* e = static_cast<BackendEntry*>(t.backendHandle);
-    while (e && e->owner != this) e = e->next;
+    while (e && e->owner != this)
+        e = e->next;
     if (e && e->version == t.version()) return e->texture;
     if (!e) {
         e = new BackendEntry;
@@ -213,7 +219,8 @@ SDL_Texture* SdlRenderer::textureFor(Texture& t) {
         e->texture = nullptr;
     }
     if (!e->texture) {
-        e->texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
+        e->texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width,
+                                       img.height);
         if (!e->texture) {
             // Tried again only when the picture changes.
             Trace::warning("renderer", "texture upload: ", SDL_GetError());
@@ -224,7 +231,8 @@ SDL_Texture* SdlRenderer::textureFor(Texture& t) {
     }
     if (SDL_UpdateTexture(e->texture, nullptr, img.pixels.data(), img.width * 4) != 0)
         Trace::warning("renderer", "texture update: ", SDL_GetError());
-    else t.releasePixels(); // the renderer holds its copy; a decodable picture is decoded again if asked
+    else
+        t.releasePixels(); // the renderer holds its copy; a decodable picture is decoded again if asked
     return e->texture;
 }
 
@@ -286,7 +294,8 @@ void SdlRenderer::renderLayer(const LayerEntry& layer, LayerCache& c) {
         SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
         SDL_RenderClear(_renderer);
         drawBatches(layer.content);
-        ok = SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, img.pixels.data(), layer.w * 4) == 0;
+        ok = SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, img.pixels.data(),
+                                  layer.w * 4) == 0;
     }
     if (!ok) Trace::warning("renderer", "layer: ", SDL_GetError());
     SDL_SetRenderTarget(_renderer, previous);
@@ -299,7 +308,8 @@ void SdlRenderer::renderLayer(const LayerEntry& layer, LayerCache& c) {
         c.texture = nullptr;
     }
     if (!c.texture) {
-        c.texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, layer.w, layer.h);
+        c.texture =
+            SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, layer.w, layer.h);
         if (!c.texture) {
             Trace::warning("renderer", "layer texture: ", SDL_GetError());
             return;
@@ -330,15 +340,18 @@ void SdlRenderer::drawBatches(const DrawList& list) {
             // white texture, large enough that clipping its scaled copy keeps some pixels.
             tex = whiteTexture();
         }
-        if (tex) SDL_SetTextureBlendMode(tex, sdlBlend(b.blend));
-        else SDL_SetRenderDrawBlendMode(_renderer, sdlBlend(b.blend));
+        if (tex)
+            SDL_SetTextureBlendMode(tex, sdlBlend(b.blend));
+        else
+            SDL_SetRenderDrawBlendMode(_renderer, sdlBlend(b.blend));
         if (b.clipped != clipped || (b.clipped && !(b.clip == clip))) {
             clipped = b.clipped;
             clip = b.clip;
             SDL_Rect r{clip.x, clip.y, clip.w, clip.h};
             SDL_RenderSetClipRect(_renderer, clipped ? &r : nullptr);
         }
-        SDL_RenderGeometry(_renderer, tex, reinterpret_cast<const SDL_Vertex*>(list.vertices.data() + b.firstVertex),
+        SDL_RenderGeometry(_renderer, tex,
+                           reinterpret_cast<const SDL_Vertex*>(list.vertices.data() + b.firstVertex),
                            static_cast<int>(b.vertexCount), list.indices.data() + b.firstIndex,
                            static_cast<int>(b.indexCount));
         ++_batchesDrawn;
@@ -360,7 +373,9 @@ void SdlRenderer::clear(std::uint32_t rgb, std::uint8_t alpha) {
     SDL_RenderClear(_renderer);
 }
 
-void SdlRenderer::present() { SDL_RenderPresent(_renderer); }
+void SdlRenderer::present() {
+    SDL_RenderPresent(_renderer);
+}
 
 bool SdlRenderer::renderStage(const Stage& stage, bool doPresent) {
     int w, h;
@@ -406,7 +421,8 @@ Image SdlRenderer::renderToImage(const DrawList& list, int width, int height) {
     if (img.empty()) return img;
     beginDraw();
     prepareLayers(list);
-    SDL_Texture* target = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+    SDL_Texture* target =
+        SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!target) {
         Trace::warning("renderer", "image target: ", SDL_GetError());
         endDraw();
@@ -416,7 +432,8 @@ Image SdlRenderer::renderToImage(const DrawList& list, int width, int height) {
     if (SDL_SetRenderTarget(_renderer, target) == 0) {
         clear(0, 0);
         drawBatches(list);
-        if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, img.pixels.data(), width * 4) != 0)
+        if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, img.pixels.data(), width * 4) !=
+            0)
             Trace::warning("renderer", "read pixels: ", SDL_GetError());
     } else {
         Trace::warning("renderer", "image target: ", SDL_GetError());

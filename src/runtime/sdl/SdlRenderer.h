@@ -16,9 +16,10 @@ namespace velmora::rt {
 // Draws draw lists with SDL_RenderGeometry. Keeps a GPU copy of every texture it drew (in the
 // texture's backend handle, shared with other SdlRenderers) and the finished pictures of layers.
 class SdlRenderer {
-public:
+  public:
     // Wraps `renderer`; with `owned` it is destroyed (and `window`, `surface` with it) by this object.
-    SdlRenderer(SDL_Renderer* renderer, bool owned, SDL_Window* window = nullptr, SDL_Surface* surface = nullptr);
+    SdlRenderer(SDL_Renderer* renderer, bool owned, SDL_Window* window = nullptr,
+                SDL_Surface* surface = nullptr);
     ~SdlRenderer();
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -56,7 +57,7 @@ public:
     int layersRendered() const { return _layersRendered; }
     std::size_t batchesDrawn() const { return _batchesDrawn; }
 
-private:
+  private:
     struct LayerCache {
         std::uint64_t signature = 0;
         SDL_Texture* texture = nullptr;

@@ -16,11 +16,12 @@ namespace velmora::rt {
 namespace {
 
 class SdlSoundBackend final : public SoundBackend {
-public:
+  public:
     ~SdlSoundBackend() override {
         Mix_HaltChannel(-1);
         stopMusic();
-        for (auto& [name, chunk] : _chunks) Mix_FreeChunk(chunk);
+        for (auto& [name, chunk] : _chunks)
+            Mix_FreeChunk(chunk);
         _chunks.clear();
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -56,7 +57,8 @@ public:
     bool playOn(int channel, const std::string& name, bool loop) override {
         if (auto stream = _streams.find(name); stream != _streams.end()) {
             stopMusic();
-            SDL_RWops* rw = SDL_RWFromConstMem(stream->second.data(), static_cast<int>(stream->second.size()));
+            SDL_RWops* rw =
+                SDL_RWFromConstMem(stream->second.data(), static_cast<int>(stream->second.size()));
             _music = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
             if (!_music || Mix_PlayMusic(_music, loop ? -1 : 1) != 0) {
                 Trace::warning("sound", name, ": ", Mix_GetError());
@@ -91,7 +93,7 @@ public:
         return Mix_Playing(channel) != 0;
     }
 
-private:
+  private:
     static constexpr std::size_t STREAM_BYTES = 512 * 1024;
 
     void stopMusic() {

@@ -11,7 +11,7 @@ namespace velmora {
 // The pictures of an asset-library archive: a zip whose entries are named "<assetId>.png" or
 // "<assetId>.jpg". Reads the archive only; decoding is the package's job.
 class AssetLibrary {
-public:
+  public:
     // Limits that keep a hostile archive from allocating without bound.
     static constexpr std::size_t maxEntries = 16384;
     static constexpr std::size_t maxEntrySize = 64u << 20;
@@ -26,7 +26,7 @@ public:
     const std::map<std::string, std::vector<std::uint8_t>>& entries() const { return _entries; }
     std::map<std::string, std::vector<std::uint8_t>>& entries() { return _entries; }
 
-private:
+  private:
     std::map<std::string, std::vector<std::uint8_t>> _entries;
 };
 

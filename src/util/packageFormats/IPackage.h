@@ -13,7 +13,7 @@ using AssetId = std::variant<std::string, int>;
 
 // An asset package: loads from one file, dispatches "complete", then hands out bitmaps by asset id.
 class IPackage : public rt::EventDispatcher {
-public:
+  public:
     // A new bitmap showing the asset's picture; without pixel data when the id is unknown.
     virtual std::shared_ptr<rt::Bitmap> createBitmap(const AssetId& assetId) = 0;
     virtual void dispose() = 0;

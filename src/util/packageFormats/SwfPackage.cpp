@@ -28,7 +28,8 @@ std::shared_ptr<SwfPackage::Library> readLibrary(const std::string& path) {
         rt::Trace::warning("packages", "cannot open asset library ", path, ": ", error);
         return nullptr;
     }
-    for (auto& [name, encoded] : archive->entries()) (*library)[name].encoded = std::move(encoded);
+    for (auto& [name, encoded] : archive->entries())
+        (*library)[name].encoded = std::move(encoded);
     if (library->empty()) rt::Trace::warning("packages", "asset library ", path, " holds no pictures");
     return library;
 }
@@ -89,13 +90,15 @@ std::shared_ptr<rt::Bitmap> SwfPackage::createBitmap(const AssetId& assetId) {
                 if (header && header->format == format && header->width > 0 && header->height > 0 &&
                     header->width <= rt::MAX_DECODED_SIDE && header->height <= rt::MAX_DECODED_SIDE) {
                     // Decoded when first drawn, so a room is built without waiting for its pictures.
-                    auto encoded = std::make_shared<const std::vector<std::uint8_t>>(std::move(asset.encoded));
+                    auto encoded =
+                        std::make_shared<const std::vector<std::uint8_t>>(std::move(asset.encoded));
                     asset.texture = std::make_shared<rt::Texture>(
                         int(header->width), int(header->height), [encoded, what = it->first, format] {
                             return rt::decodeImage(encoded->data(), encoded->size(), what, format);
                         });
                 } else {
-                    rt::Image image = rt::decodeImage(asset.encoded.data(), asset.encoded.size(), it->first, format);
+                    rt::Image image =
+                        rt::decodeImage(asset.encoded.data(), asset.encoded.size(), it->first, format);
                     if (!image.empty()) asset.texture = std::make_shared<rt::Texture>(std::move(image));
                 }
                 std::vector<std::uint8_t>().swap(asset.encoded);

@@ -12,7 +12,7 @@ namespace velmora {
 
 // An asset-library package: one zip archive of pictures named by asset id.
 class SwfPackage : public IPackage {
-public:
+  public:
     // The pictures of one archive, by entry name ("<assetId>.png"), each decoded when first asked for:
     // a package holds far more pictures than its first screen shows.
     struct Asset {
@@ -36,7 +36,7 @@ public:
     // On the App Store build: every library loaded so far, by path, for the whole run.
     static std::map<std::string, std::shared_ptr<Library>>& swfRepositoryIOS();
 
-private:
+  private:
     void completeLater();
 
     std::shared_ptr<Library> _loader;

@@ -23,14 +23,16 @@ int indexOf(const AssetId& id) {
     char* end = nullptr;
     const double value = std::strtod(begin, &end);
     if (end == begin) return 0;
-    while (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r') ++end;
+    while (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r')
+        ++end;
     if (*end != '\0' || !std::isfinite(value) || std::fabs(value) >= 2147483648.0) return 0;
     return static_cast<int>(value);
 }
 
 } // namespace
 
-std::vector<VelmEscapePackage::AssetInfo> VelmEscapePackage::parse(const std::uint8_t* data, std::size_t size) {
+std::vector<VelmEscapePackage::AssetInfo> VelmEscapePackage::parse(const std::uint8_t* data,
+                                                                   std::size_t size) {
     if (size < 4) throw EndOfFileError();
     if (data[0] != 'V' || data[1] != 'E' || data[2] != 'P' || data[3] != '0')
         throw std::runtime_error("Can't read this file");

@@ -13,14 +13,14 @@ namespace velmora {
 
 // Raised when a package file ends before its table says it should.
 class EndOfFileError : public std::runtime_error {
-public:
+  public:
     EndOfFileError() : std::runtime_error("End of file was encountered.") {}
 };
 
 // The own image package: "VEP0", an asset count, a table of blob sizes, then per asset its
 // encoded picture and optionally an encoded mask. All integers unsigned 32-bit big-endian.
 class VelmEscapePackage : public IPackage {
-public:
+  public:
     struct AssetInfo {
         std::uint32_t compressedImageSize = 0;
         std::uint32_t compressedMaskSize = 0;
@@ -42,7 +42,7 @@ public:
     std::shared_ptr<rt::Bitmap> createBitmap(const AssetId& assetId) override;
     void dispose() override;
 
-private:
+  private:
     void complete();
 
     std::vector<rt::TexturePtr> _bitmapDataArray;

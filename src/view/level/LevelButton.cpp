@@ -18,7 +18,8 @@ const rt::ColorMatrix& LevelButton::greyFilter() {
 }
 
 LevelButton::LevelButton(const IPackagePtr& menuPackage)
-    : _levelButtonView(std::make_shared<LevelButtonView>(menuPackage)), _view(std::make_shared<rt::Sprite>()) {
+    : _levelButtonView(std::make_shared<LevelButtonView>(menuPackage)),
+      _view(std::make_shared<rt::Sprite>()) {
     _view->addChild(_levelButtonView);
 }
 
@@ -65,7 +66,9 @@ void LevelButton::shakeLock() {
     rt::Tweens::to(lock, LOCK_SWING_SECONDS, {{"rotation", LOCK_SWING}}, swing);
 }
 
-bool LevelButton::video() const { return _levelButtonView->video && _levelButtonView->video->visible(); }
+bool LevelButton::video() const {
+    return _levelButtonView->video && _levelButtonView->video->visible();
+}
 
 void LevelButton::setVideo(bool shown) {
     if (_levelButtonView->video) _levelButtonView->video->setVisible(shown);

@@ -11,7 +11,7 @@ class LevelButtonView;
 
 // One level on the level select: its picture, number, grey while not playable, a mark once finished.
 class LevelButton {
-public:
+  public:
     static constexpr const char* STATE_FINISHED = "finished";
     static constexpr const char* STATE_AVAILABLE = "available";
     static constexpr const char* STATE_DISABLED = "disabled";
@@ -32,12 +32,12 @@ public:
     const std::shared_ptr<rt::Sprite>& view() const { return _view; }
     const std::shared_ptr<LevelButtonView>& levelButtonView() const { return _levelButtonView; }
 
-private:
+  private:
     // The level's picture, or none for a level without one.
     std::shared_ptr<rt::DisplayObject> icon(int level) const;
     void syncLock();
 
-    static constexpr double LOCK_SWING = 9;          // degrees either side
+    static constexpr double LOCK_SWING = 9; // degrees either side
     static constexpr double LOCK_SWING_SECONDS = 0.06;
 
     std::shared_ptr<LevelButtonView> _levelButtonView;

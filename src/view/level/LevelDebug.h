@@ -9,10 +9,10 @@ class Room;
 
 // Two plain debug buttons over a room: "Skip level" and "Delete save".
 class LevelDebug : public rt::Sprite {
-public:
+  public:
     explicit LevelDebug(const std::shared_ptr<Room>& room);
 
-private:
+  private:
     std::weak_ptr<Room> _room;
 };
 

@@ -45,7 +45,8 @@ struct LevelStart {
     std::shared_ptr<Quad> quad;
 };
 
-void listenToRoom(const std::shared_ptr<LevelStart>& start, Room& room, const std::shared_ptr<InGameMenu>& overlay) {
+void listenToRoom(const std::shared_ptr<LevelStart>& start, Room& room,
+                  const std::shared_ptr<InGameMenu>& overlay) {
     Room* r = &room;
     auto replaying = std::make_shared<bool>(false);
     room.addEventListener(Room::ROOM_FINISHED, [start, r](rt::Event&) {
@@ -278,7 +279,9 @@ void LevelSelect::showRoom(const std::shared_ptr<ViewManager>& viewManager, int 
     rt::Tweens::to(start->quad, BLACK_FADE, {{"alpha", 1}}, fadeIn);
 }
 
-const std::shared_ptr<Room>& LevelSelect::currentRoom() { return current(); }
+const std::shared_ptr<Room>& LevelSelect::currentRoom() {
+    return current();
+}
 
 void LevelSelect::clearCurrentRoom() {
     if (auto& room = current()) {

@@ -16,7 +16,7 @@ class Room;
 
 // The level select screen, and the road from a menu into a room and from room to room.
 class LevelSelect : public ViewManager {
-public:
+  public:
     using ReplayData = std::vector<std::uint8_t>;
 
     explicit LevelSelect(Menu& menu, int page = -1);
@@ -37,7 +37,7 @@ public:
     // Disposes and forgets the current room (a fresh run, as in tests).
     static void clearCurrentRoom();
 
-private:
+  private:
     void actionLevelButtonClick(LevelButton& button);
     void setButtonState(LevelButton& button);
     void syncArrows();

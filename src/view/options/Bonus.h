@@ -9,12 +9,12 @@ class BonusScreen;
 
 // The bonus screen: the two bonus packs, the way to the secret room, walkthroughs, more games, rating.
 class Bonus : public ViewManager {
-public:
+  public:
     explicit Bonus(Menu& menu);
     // None once the view is gone.
     std::shared_ptr<BonusScreen> screen() const { return _screen.lock(); }
 
-private:
+  private:
     // Leaves whatever led here, room included: the cover with the level select at the page above it.
     void moveToLevelSelectScreen(int page);
 

@@ -5,7 +5,7 @@ namespace velmora {
 
 // The options opened from inside a room: back to the title screen, and the rating button at the right.
 class InGameOptions : public Options {
-public:
+  public:
     explicit InGameOptions(Menu& menu);
 };
 

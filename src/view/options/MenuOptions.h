@@ -5,7 +5,7 @@ namespace velmora {
 
 // The options opened from the cover: one rating button in the middle of the bottom row.
 class MenuOptions : public Options {
-public:
+  public:
     explicit MenuOptions(Menu& menu);
 };
 

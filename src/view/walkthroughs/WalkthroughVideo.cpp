@@ -18,8 +18,8 @@ namespace {
 std::string escapeSegment(const std::string& text) {
     std::string out;
     for (unsigned char c : text) {
-        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                           c == '_' || c == '.' || c == '~';
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                           c == '-' || c == '_' || c == '.' || c == '~';
         if (plain) {
             out += static_cast<char>(c);
         } else {
@@ -34,7 +34,8 @@ std::string escapeSegment(const std::string& text) {
 std::string videoSite() {
     std::string site = Publisher::setting("videoSite");
     if (site.empty()) site = WalkthroughVideo::DEFAULT_VIDEO_SITE;
-    while (!site.empty() && site.back() == '/') site.pop_back();
+    while (!site.empty() && site.back() == '/')
+        site.pop_back();
     return site;
 }
 
@@ -76,7 +77,9 @@ WalkthroughVideo::WalkthroughVideo(Menu& menu, int level) : ViewManager(menu) {
     catchTaps(screen);
 }
 
-WalkthroughVideo::~WalkthroughVideo() { onViewRemovedFromStage(); }
+WalkthroughVideo::~WalkthroughVideo() {
+    onViewRemovedFromStage();
+}
 
 void WalkthroughVideo::onViewAddedToStage() {
     onViewRemovedFromStage();
@@ -84,7 +87,8 @@ void WalkthroughVideo::onViewAddedToStage() {
     if (!screen) return;
     if (auto* stage = screen->stage()) {
         _stage = stage->weak_from_this();
-        _resizeListener = stage->addEventListener(rt::events::RESIZE, [this](rt::Event&) { handleResizing(); });
+        _resizeListener =
+            stage->addEventListener(rt::events::RESIZE, [this](rt::Event&) { handleResizing(); });
     }
     handleResizing();
 }
@@ -104,7 +108,7 @@ void WalkthroughVideo::handleResizing() {
     const double visibleHeight = window ? window->height : Configuration::gameHeight;
     screen->closeButton->setX(_originalCloseButtonX + (visibleWidth - Configuration::gameWidth) * 0.5);
     screen->closeButton->setY(_originalCloseButtonY -
-                               (visibleHeight - Configuration::gameHeight - Skin::adsSizeNoScale()) * 0.5);
+                              (visibleHeight - Configuration::gameHeight - Skin::adsSizeNoScale()) * 0.5);
 }
 
 } // namespace velmora

@@ -12,7 +12,7 @@ class WalkthroughVideoScreen;
 // outside the app; the desktop has no embedded web view, so elsewhere the screen shows only its backdrop
 // and the close button.
 class WalkthroughVideo : public ViewManager {
-public:
+  public:
     static constexpr int SECRET_ROOM_LEVEL = 666;
     // Used when the "videoSite" publisher setting is empty.
     static constexpr const char* DEFAULT_VIDEO_SITE = "https://www.youtube.com";
@@ -30,7 +30,7 @@ public:
     // The site's watch page on the Android builds, its embed page on the others.
     static std::string linkFor(int level);
 
-private:
+  private:
     void onViewAddedToStage();
     void onViewRemovedFromStage();
     void handleResizing();

@@ -12,7 +12,7 @@ class WalkthroughsScreen;
 // The walkthrough list: the levels three to a page, each opening its video once it is available,
 // and the secret room's video once every diamond is found.
 class Walkthroughs : public ViewManager {
-public:
+  public:
     explicit Walkthroughs(Menu& menu);
     ~Walkthroughs() override;
 
@@ -25,7 +25,7 @@ public:
 
     void moveToPage(int page);
 
-private:
+  private:
     void showSecretRoomWalkthrough();
     void actionAddWalkthroughVideo(const LevelButton& button);
 

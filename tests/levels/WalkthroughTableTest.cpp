@@ -11,6 +11,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 namespace velmora::test {
 namespace {
@@ -81,6 +84,60 @@ TEST_P(Walkthrough, ReachesItsObjectsOnEveryScreenShape) {
         EXPECT_EQ(finished, 1);
         finish(room);
     }
+}
+
+// A stored replay names each tap by document index and object index, under the room's version: the
+// row's RoomN.order keeps both as the level was when the version was set.
+std::string replayOrder(const Room& room) {
+    std::ostringstream out;
+    out << "version " << room.version() << "\n";
+    for (std::size_t d = 0; d < room.scenes().size(); ++d) {
+        out << d << " " << room.scenes()[d]->name() << "\n";
+        const auto& objects = room.scenes()[d]->allObjects();
+        for (std::size_t k = 0; k < objects.size(); ++k)
+            out << "  " << k << " " << (objects[k] ? objects[k]->name() : "-") << "\n";
+    }
+    return out.str();
+}
+
+std::string versionLine(const std::string& order) {
+    return order.substr(0, order.find('\n'));
+}
+
+constexpr const char* ORDER_HEADER =
+    "# Documents and objects of this level in the order stored replays name them (document index, then\n"
+    "# object index). Save data: see tests/levels/walkthroughs/README.md before changing it.\n";
+
+TEST_P(Walkthrough, KeepsTheDocumentAndObjectOrderItsStoredReplaysName) {
+    const WalkthroughRow& row = GetParam();
+    ASSERT_TRUE(row.error.empty()) << row.error;
+    auto room = start(row.level, {.pictures = true});
+    ASSERT_TRUE(room);
+    const std::string built = replayOrder(*room);
+
+    const std::string path = WalkthroughRow::folder() + "/" + row.name + ".order";
+    std::string pinned;
+    if (std::ifstream in{path}) {
+        std::ostringstream text;
+        for (std::string line; std::getline(in, line);)
+            if (!line.empty() && line[0] != '#') text << line << "\n";
+        pinned = text.str();
+    }
+    // Written only when missing or pinned under another version: an order may change only with the version.
+    const bool rewrite = std::getenv("VELMORA_WRITE_ORDER") != nullptr;
+    if (rewrite && (pinned.empty() || versionLine(pinned) != versionLine(built))) {
+        std::ofstream(path) << ORDER_HEADER << built;
+        pinned = built;
+    }
+    ASSERT_FALSE(pinned.empty()) << row.name << ".order is missing; VELMORA_WRITE_ORDER=1 writes it";
+    ASSERT_EQ(versionLine(pinned), versionLine(built))
+        << row.name << ".order pins another room version; VELMORA_WRITE_ORDER=1 writes it anew";
+    EXPECT_EQ(pinned, built)
+        << "the build names other documents or objects at the indices stored replays use; "
+           "keep the order, or raise the room's version (older replays of it are then "
+           "refused) and write "
+        << row.name << ".order anew";
+    finish(room);
 }
 
 INSTANTIATE_TEST_SUITE_P(Walkthrough, Walkthrough,

@@ -200,6 +200,17 @@ TEST_F(OptionsTest, LinksTheDeploymentLeftUnsetOfferNoButtons) {
     EXPECT_FALSE(showing(options->screen()->rateNowCenterButton.get()));
     auto bonus = open<Bonus>();
     EXPECT_FALSE(showing(bonus->screen()->rateNowButton.get()));
+    {
+        // The three buttons left close up round the row's middle, at the row's own pitch.
+        const BonusScreen& s = *bonus->screen();
+        const auto full = std::make_shared<BonusScreen>(menu->menuPackage());
+        const double pitch = full->walkthroughsButton->x() - full->backButton->x();
+        const double middle = (full->backButton->x() + full->moreGamesButton->x()) / 2;
+        EXPECT_DOUBLE_EQ(s.backButton->x(), middle - pitch);
+        EXPECT_DOUBLE_EQ(s.walkthroughsButton->x(), middle);
+        EXPECT_DOUBLE_EQ(s.moreGamesButton->x(), middle + pitch);
+        EXPECT_DOUBLE_EQ(s.backButton->y(), full->backButton->y());
+    }
     EXPECT_FALSE(WalkthroughVideo::hasVideo(3));
     EXPECT_TRUE(WalkthroughVideo::hasVideo(1));
     auto video = open<WalkthroughVideo>(3);

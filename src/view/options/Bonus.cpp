@@ -12,6 +12,10 @@
 #include "view/level/LevelSelect.h"
 #include "view/walkthroughs/Walkthroughs.h"
 
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
 namespace velmora {
 
 Bonus::Bonus(Menu& menu) : ViewManager(menu) {
@@ -22,6 +26,8 @@ Bonus::Bonus(Menu& menu) : ViewManager(menu) {
     registerButton(s.moreGamesButton, actionAddNewViewMenu<MoreGames>());
     registerButton(s.walkthroughsButton, actionAddNewViewMenu<Walkthroughs>());
     registerLinkButton(s.rateNowButton, Publisher::rateGameLink());
+    closeUpBottomRow(
+        {s.backButton.get(), s.walkthroughsButton.get(), s.rateNowButton.get(), s.moreGamesButton.get()});
     registerButton(s.unlockBonus1Button, [this] { moveToLevelSelectScreen(4); });
     registerButton(s.unlockBonus2Button, [this] { moveToLevelSelectScreen(5); });
     // Chosen now, not at the tap.
@@ -31,6 +37,20 @@ Bonus::Bonus(Menu& menu) : ViewManager(menu) {
         registerButton(s.secretButton, actionAddNewViewMenu<SecretRoom>());
     setView(screen);
     catchTaps(screen);
+}
+
+void Bonus::closeUpBottomRow(std::vector<rt::DisplayObject*> row) {
+    std::sort(row.begin(), row.end(), [](auto* a, auto* b) { return a->x() < b->x(); });
+    const double pitch = row[1]->x() - row[0]->x();
+    const double middle = (row.front()->x() + row.back()->x()) / 2;
+    std::vector<rt::DisplayObject*> shown;
+    std::copy_if(row.begin(), row.end(), std::back_inserter(shown), [](auto* b) { return b->visible(); });
+    if (shown.size() == row.size()) return;
+    double x = middle - pitch * double(shown.size() - 1) / 2;
+    for (auto* b : shown) {
+        b->setX(x);
+        x += pitch;
+    }
 }
 
 void Bonus::moveToLevelSelectScreen(int page) {

@@ -2,6 +2,7 @@
 #include "menu/ViewManager.h"
 
 #include <memory>
+#include <vector>
 
 namespace velmora {
 
@@ -15,6 +16,8 @@ class Bonus : public ViewManager {
     std::shared_ptr<BonusScreen> screen() const { return _screen.lock(); }
 
   private:
+    // A button hidden for want of a link leaves no gap: the row's shown buttons close up, centred.
+    static void closeUpBottomRow(std::vector<rt::DisplayObject*> row);
     // Leaves whatever led here, room included: the cover with the level select at the page above it.
     void moveToLevelSelectScreen(int page);
 

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace velmora {
 
@@ -21,6 +22,37 @@ constexpr double COLUMN_HEIGHT = 720;
 // The column frame's side rails and the dividers between its cells, in column units.
 constexpr double FRAME_RAIL = 7;
 constexpr double FRAME_DIVIDER = 6;
+// The part of a cell the rails, dividers and their shadows leave open, less a small margin.
+constexpr rt::Rect ITEM_AREA{10, 9, 80, 69};
+
+// The box around an item's visible pixels in its own units: pictures are often drawn past their
+// nominal size (a long tool, a soft shadow).
+std::optional<rt::Rect> drawnArea(const rt::DisplayObject& item) {
+    const rt::Rect local = item.getBounds(&item);
+    const int w = static_cast<int>(std::ceil(local.width));
+    const int h = static_cast<int>(std::ceil(local.height));
+    if (w <= 0 || h <= 0) return std::nullopt;
+    rt::Matrix shift;
+    shift.tx = -local.x;
+    shift.ty = -local.y;
+    const rt::Image image = rt::drawToImage(item, w, h, shift);
+    int x0 = w, y0 = h, x1 = -1, y1 = -1;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            if (image.at(x, y)[3] >= 48) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+    if (x1 < 0) return std::nullopt;
+    return rt::Rect{local.x + x0, local.y + y0, double(x1 - x0 + 1), double(y1 - y0 + 1)};
+}
+
+int selectedIndex(const std::vector<InteractiveSpritePtr>& items, const InteractiveSpritePtr& selected) {
+    const auto found = selected ? std::find(items.begin(), items.end(), selected) : items.end();
+    return found == items.end() ? -1 : int(found - items.begin());
+}
 } // namespace
 
 bool Inventory::Combination::checkCombination(const InteractiveSpritePtr& first,
@@ -96,6 +128,7 @@ void Inventory::addItem(const InteractiveSpritePtr& item, bool fromScene) {
     item->setMouseChildren(false);
     _container->addChild(cell);
     cell->addChild(item);
+    fitInCell(item);
     item->setHitArea(cell);
     if (_listened.insert(item.get()).second) {
         std::weak_ptr<Inventory> self = std::static_pointer_cast<Inventory>(shared_from_this());
@@ -156,6 +189,13 @@ void Inventory::removeItem(const InteractiveSpritePtr& item) {
     }
     if (_selectedItem == item) setSelectedItem(nullptr);
     item->setHitArea(nullptr);
+    if (auto home = _homes.find(item.get()); home != _homes.end()) {
+        item->setX(home->second.x);
+        item->setY(home->second.y);
+        item->setScaleX(home->second.scaleX);
+        item->setScaleY(home->second.scaleY);
+        _homes.erase(home);
+    }
     _items.erase(std::find(_items.begin(), _items.end(), item));
     if (auto* cell = item->parent(); cell && cell->parent() == _container) _container->removeChild(cell);
     layoutCells();
@@ -221,48 +261,83 @@ int Inventory::cellsShown() const {
                     int((bottom - Configuration::itemStartOffset) / std::max(1, Configuration::itemHeight)));
 }
 
-void Inventory::layoutCells() {
-    const int count = int(_items.size());
+void Inventory::fitInCell(const InteractiveSpritePtr& item) {
+    const Placement home{item->x(), item->y(), item->scaleX(), item->scaleY()};
+    _homes[item.get()] = home;
+    const auto drawn = drawnArea(*item);
+    if (!drawn) return;
+    const double w = drawn->width * home.scaleX, h = drawn->height * home.scaleY;
+    const double f = std::min({1.0, ITEM_AREA.width / w, ITEM_AREA.height / h});
+    // Kept where it was drawn as far as the open part allows, shrunk about its middle.
+    const auto within = [f](double start, double size, double lo, double room) {
+        const double want = start + size * (1 - f) / 2;
+        return std::max(lo, std::min(want, lo + room - size * f));
+    };
+    const double left = within(home.x + drawn->x * home.scaleX, w, ITEM_AREA.x, ITEM_AREA.width);
+    const double top = within(home.y + drawn->y * home.scaleY, h, ITEM_AREA.y, ITEM_AREA.height);
+    item->setScaleX(home.scaleX * f);
+    item->setScaleY(home.scaleY * f);
+    item->setX(left - drawn->x * home.scaleX * f);
+    item->setY(top - drawn->y * home.scaleY * f);
+}
+
+Inventory::Grid Inventory::grid() const {
     // Past what the column shows, each cell holds a grid of n x n smaller ones, so every item stays in a
     // cell the column draws.
+    const int count = int(_items.size());
     const int shown = cellsShown();
-    int n = 1;
-    while (shown * n * n < count)
-        ++n;
+    Grid g;
+    while (shown * g.perSide * g.perSide < count)
+        ++g.perSide;
+    const int n = g.perSide;
     // Small cells keep clear of the frame's rails and dividers.
-    const double insetX = n == 1 ? 0 : FRAME_RAIL, insetY = n == 1 ? 0 : FRAME_DIVIDER;
-    const double scale = std::min((Configuration::itemWidth - 2 * insetX) / (n * Configuration::itemWidth),
-                                  (Configuration::itemHeight - insetY) / (n * Configuration::itemHeight));
+    const double insetX = n == 1 ? 0 : FRAME_RAIL;
+    g.insetY = n == 1 ? 0 : FRAME_DIVIDER;
+    g.scale = std::min((Configuration::itemWidth - 2 * insetX) / (n * Configuration::itemWidth),
+                       (Configuration::itemHeight - g.insetY) / (n * Configuration::itemHeight));
+    g.left = (Configuration::itemWidth - n * Configuration::itemWidth * g.scale) / 2;
+    return g;
+}
+
+rt::Point Inventory::Grid::at(int k) const {
+    const int within = k % (perSide * perSide);
     const double w = Configuration::itemWidth * scale, h = Configuration::itemHeight * scale;
-    const double left = (Configuration::itemWidth - n * w) / 2;
-    auto place = [&](int k) {
-        const int within = k % (n * n);
-        return rt::Point{left + (within % n) * w, Configuration::itemStartOffset + insetY +
-                                                      (k / (n * n)) * Configuration::itemHeight +
-                                                      (within / n) * h};
-    };
-    for (int i = 0; i < count; ++i) {
+    return rt::Point{left + (within % perSide) * w,
+                     Configuration::itemStartOffset + insetY +
+                         (k / (perSide * perSide)) * Configuration::itemHeight + (within / perSide) * h};
+}
+
+void Inventory::layoutCells() {
+    const Grid g = grid();
+    for (int i = 0; i < int(_items.size()); ++i) {
         auto* cell = _items[i]->parent();
         if (!cell) continue;
-        const rt::Point at = place(i);
-        cell->setScaleX(scale);
-        cell->setScaleY(scale);
+        const rt::Point at = g.at(i);
+        cell->setScaleX(g.scale);
+        cell->setScaleY(g.scale);
         cell->setX(at.x);
         cell->setY(at.y);
     }
-    // The slot highlights lie on their cells, whatever their size.
+    placeHighlights(g);
+}
+
+// The slot highlights lie on their cells, whatever their size; the last slot serves every cell from
+// its own on, so a selection shows on any cell.
+void Inventory::placeHighlights(const Grid& g) {
+    const int selected = selectedIndex(_items, _selectedItem);
     std::size_t home = 0;
     for (auto* list : {&_highlightBackgrounds, &_highlightForegrounds})
         for (int k = 0; k < int(list->size()); ++k, ++home) {
             auto& light = (*list)[k];
             if (!light) continue;
             const rt::Point slot = _highlightHomes[home];
-            const rt::Point cell = place(k);
+            const int served = k == HIGHLIGHT_SLOTS - 1 ? std::max(k, selected) : k;
+            const rt::Point cell = g.at(served);
             const double homeY = k * Configuration::itemHeight + Configuration::itemStartOffset;
-            light->setScaleX(scale);
-            light->setScaleY(scale);
-            light->setX(cell.x + slot.x * scale);
-            light->setY(cell.y + (slot.y - homeY) * scale);
+            light->setScaleX(g.scale);
+            light->setScaleY(g.scale);
+            light->setX(cell.x + slot.x * g.scale);
+            light->setY(cell.y + (slot.y - homeY) * g.scale);
         }
 }
 
@@ -271,8 +346,10 @@ void Inventory::relayout() {
 }
 
 void Inventory::refreshHighlights() {
+    const int selected = selectedIndex(_items, _selectedItem);
+    placeHighlights(grid());
     for (int k = 0; k < HIGHLIGHT_SLOTS; ++k) {
-        const bool shown = int(_items.size()) > k && _selectedItem && _items[k] == _selectedItem;
+        const bool shown = selected >= 0 && std::min(selected, HIGHLIGHT_SLOTS - 1) == k;
         if (auto& bg = _highlightBackgrounds[k]; bg && bg->enabled() != shown) bg->setEnabled(shown);
         if (auto& fg = _highlightForegrounds[k]; fg && fg->enabled() != shown) fg->setEnabled(shown);
     }

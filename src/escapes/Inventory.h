@@ -5,6 +5,7 @@
 #include "runtime/Scope.h"
 
 #include <functional>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -49,11 +50,25 @@ class Inventory : public rt::Sprite {
         std::function<void()> deactivate;
     };
 
+    struct Placement {
+        double x, y, scaleX, scaleY;
+    };
+    // Where cell k lies in the column, and the scale of every cell.
+    struct Grid {
+        int perSide = 1;
+        double scale = 1, left = 0, insetY = 0;
+        rt::Point at(int k) const;
+    };
+
     void onItemTapped(const InteractiveSpritePtr& item);
     // Up to the cells the column shows, one below the other; more share those cells, smaller.
     void layoutCells();
+    Grid grid() const;
     int cellsShown() const;
+    // Shrinks or shifts an item whose drawing reaches past the part of its cell the frame leaves open.
+    void fitInCell(const InteractiveSpritePtr& item);
     void refreshHighlights();
+    void placeHighlights(const Grid& grid);
     void raise(const std::string& message);
     static void pickUpBlink(const InteractiveSpritePtr& item);
 
@@ -67,6 +82,7 @@ class Inventory : public rt::Sprite {
     std::vector<InteractiveSpritePtr> _highlightForegrounds;
     std::vector<rt::Point> _highlightHomes; // backgrounds then foregrounds, where the view put them
     std::set<const InteractiveSprite*> _listened;
+    std::map<const InteractiveSprite*, Placement> _homes; // each held item's own placement
     rt::ScopeId _owner = 0;
 };
 

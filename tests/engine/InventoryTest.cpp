@@ -155,15 +155,69 @@ TEST_F(InventoryTest, ATapOnAnItemNoLongerHeldDoesNothing) {
         << "one listener only";
 }
 
-TEST_F(InventoryTest, TheSeventhItemShowsNoHighlight) {
+// Every held item shows its selection, in a full cell or a small one: the last slot moves to the cell.
+TEST_F(InventoryTest, ASelectionFromTheSeventhItemOnShowsOnItsOwnCell) {
     std::vector<InteractiveSpritePtr> many;
-    for (int i = 0; i < 7; ++i)
-        inventory->addItem(many.emplace_back(items->quad("i" + std::to_string(i), 0, 0, 10, 10)));
-    TestPlatform::tap(*many[6]);
-    EXPECT_EQ(inventory->selectedItem(), many[6]);
-    for (int slot = 1; slot <= 6; ++slot)
-        EXPECT_FALSE(highlighted(slot));
-    EXPECT_EQ(many[6]->parent()->y(), 6 * 84 + 119);
+    for (int count : {7, 19}) {
+        SCOPED_TRACE(std::to_string(count) + " items");
+        while (int(many.size()) < count)
+            inventory->addItem(
+                many.emplace_back(items->quad("i" + std::to_string(many.size()), 0, 0, 10, 10)));
+        for (int k : {5, 6, count - 1}) {
+            TestPlatform::tap(*many[k]);
+            ASSERT_EQ(inventory->selectedItem(), many[k]);
+            for (int slot = 1; slot <= 6; ++slot)
+                EXPECT_EQ(highlighted(slot), slot == std::min(k + 1, 6)) << "item " << k << ", slot " << slot;
+            const auto* cell = many[k]->parent();
+            const double w = Configuration::itemWidth * cell->scaleX(),
+                         h = Configuration::itemHeight * cell->scaleY();
+            const rt::Rect light =
+                findObject(*inventory->view(), "selectedItemBackground6")->getBounds(inventory.get());
+            EXPECT_NEAR(light.x + light.width / 2, cell->x() + w / 2, 3 * cell->scaleX());
+            EXPECT_NEAR(light.y + light.height / 2, cell->y() + h / 2, 4 * cell->scaleY());
+            TestPlatform::tap(*many[k]);
+        }
+    }
+}
+
+// A picture drawn past the open part of its cell (a long tool, a tall bottle) is shrunk and moved into
+// it, in full and in small cells; one that fits keeps its place, and a released item gets its own back.
+TEST_F(InventoryTest, EveryItemShowsWholeInsideTheFrame) {
+    auto drawn = [&](const std::string& name, double x, double y, double w, double h) {
+        auto item = items->quad(name, x, y, w, h);
+        item->graphics().beginFill(0x806040, 1);
+        item->graphics().drawRect(0, 0, w, h);
+        item->graphics().endFill();
+        return item;
+    };
+    const auto wide = drawn("wide", -6, 30, 112, 20);
+    const auto tall = drawn("tall", 30, -4, 40, 92);
+    const auto fits = drawn("fits", 14, 14, 72, 56);
+    std::vector<InteractiveSpritePtr> many{wide, tall, fits};
+    for (const auto& item : many)
+        inventory->addItem(item);
+    EXPECT_EQ(fits->x(), 14);
+    EXPECT_EQ(fits->scaleX(), 1);
+    for (int count : {3, 19}) {
+        SCOPED_TRACE(std::to_string(count) + " items");
+        while (int(many.size()) < count)
+            inventory->addItem(
+                many.emplace_back(items->quad("i" + std::to_string(many.size()), 10, 12, 80, 60)));
+        for (const auto& item : {wide, tall, fits}) {
+            const auto* cell = item->parent();
+            const double s = cell->scaleX();
+            const rt::Rect b = item->getBounds(inventory.get());
+            // The rails and dividers cover a cell's outer 8 units across and 7 down.
+            EXPECT_GE(b.x, cell->x() + 8 * s - 0.01) << item->name();
+            EXPECT_LE(b.x + b.width, cell->x() + 92 * s + 0.01) << item->name();
+            EXPECT_GE(b.y, cell->y() + 7 * s - 0.01) << item->name();
+            EXPECT_LE(b.y + b.height, cell->y() + 80 * s + 0.01) << item->name();
+        }
+    }
+    EXPECT_NEAR(wide->getBounds(wide->parent()).width, 80, 1) << "as wide as the open part allows";
+    inventory->removeItem(wide);
+    EXPECT_EQ(wide->x(), -6);
+    EXPECT_EQ(wide->scaleX(), 1);
 }
 
 TEST_F(InventoryTest, MoreItemsThanTheColumnShowsShareItInSmallerCellsThatAllTakeTaps) {

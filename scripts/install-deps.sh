@@ -7,7 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libfontconfig-dev
   libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev libpugixml-dev
-  libzip-dev zipcmp zipmerge ziptool libcairo2-dev
+  libzip-dev zipcmp zipmerge ziptool libcairo2-dev libicu-dev
   fonts-liberation2 fonts-dejavu-core fonts-noto-cjk
   xvfb xauth python3 ca-certificates
 )

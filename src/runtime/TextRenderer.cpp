@@ -2,9 +2,14 @@
 
 #include "runtime/FontResolver.h"
 
+#include <unicode/brkiter.h>
+#include <unicode/unistr.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <memory>
 
 namespace velmora::rt {
 
@@ -67,11 +72,8 @@ bool isHangul(char32_t c) {
 bool isKana(char32_t c) {
     return c >= 0x3040 && c <= 0x30FF;
 }
-// Scripts written without spaces: a line may break between any two of their characters.
-bool isCjk(char32_t c) {
-    if (isHangul(c)) return false;
-    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
-           (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x3FFFF);
+bool isHiragana(char32_t c) {
+    return c >= 0x3041 && c <= 0x309F;
 }
 bool noBreakBefore(char32_t c) {
     static const std::u32string closing =
@@ -87,15 +89,58 @@ bool noBreakAfter(char32_t c) {
     return opening.find(c) != std::u32string::npos;
 }
 
-// A line may start at i.
-bool canBreakBefore(const std::vector<char32_t>& t, std::size_t i) {
-    if (i == 0 || i >= t.size()) return false;
-    char32_t a = t[i - 1], b = t[i];
-    if (isSpace(b)) return false;
-    if (isSpace(a)) return true;
-    if (a == '-' && i >= 2 && !isSpace(t[i - 2])) return true;
-    if ((isCjk(a) || isCjk(b)) && !noBreakBefore(b) && !noBreakAfter(a)) return true;
-    return false;
+// Japanese breaks between phrases; Chinese (and anything else) by the default Unicode rules.
+const char* const kJapanese = "ja@lw=phrase";
+const char* breakLocale(const std::vector<char32_t>& t, std::size_t b, std::size_t e) {
+    for (std::size_t i = b; i < e; ++i)
+        if (isKana(t[i])) return kJapanese;
+    return "zh";
+}
+
+// One iterator per locale for the life of the process: making one loads rules and dictionaries.
+icu::BreakIterator* lineBreaker(const char* locale) {
+    static std::map<std::string, std::unique_ptr<icu::BreakIterator>> made;
+    auto& slot = made[locale];
+    if (!slot) {
+        UErrorCode status = U_ZERO_ERROR;
+        slot.reset(icu::BreakIterator::createLineInstance(icu::Locale(locale), status));
+        if (U_FAILURE(status)) slot.reset();
+    }
+    return slot.get();
+}
+
+// The positions in [b, e) where a line may start.
+std::vector<std::size_t> breakOpportunities(const std::vector<char32_t>& t, std::size_t b, std::size_t e) {
+    std::vector<std::size_t> stops;
+    const char* locale = breakLocale(t, b, e);
+    const bool japanese = locale == kJapanese;
+    icu::BreakIterator* it = lineBreaker(locale);
+    if (!it) return stops;
+    icu::UnicodeString text;
+    std::vector<std::size_t> indexAt; // UTF-16 offset -> index in t
+    for (std::size_t i = b; i < e; ++i) {
+        text.append(static_cast<UChar32>(t[i]));
+        indexAt.resize(std::size_t(text.length()), i);
+    }
+    indexAt.push_back(e);
+    it->setText(text);
+    for (std::int32_t p = it->next(); p != icu::BreakIterator::DONE; p = it->next()) {
+        std::size_t i = indexAt[std::size_t(p)];
+        if (i <= b || i >= e) continue;
+        char32_t before = t[i - 1], after = t[i];
+        // Korean keeps its words whole and breaks at spaces; Japanese keeps a run of hiragana (an
+        // ending with its particles) whole, where the phrase model would split it.
+        if (isHangul(before) && isHangul(after)) continue;
+        if (japanese && isHiragana(before) && isHiragana(after)) continue;
+        // Kinsoku: closing marks, small kana and the long-vowel mark never start a line.
+        if (!isSpace(before) && (noBreakBefore(after) || noBreakAfter(before))) continue;
+        stops.push_back(i);
+    }
+    return stops;
+}
+
+bool isPunctuation(char32_t c) {
+    return noBreakBefore(c) || noBreakAfter(c) || isSpace(c);
 }
 
 struct Line {
@@ -145,11 +190,16 @@ std::size_t trimSpaces(const std::vector<char32_t>& t, std::size_t b, std::size_
     return e;
 }
 
+// Characters of a line other than spaces and punctuation.
+std::size_t letters(const std::vector<char32_t>& t, std::size_t b, std::size_t e) {
+    return std::size_t(std::count_if(t.begin() + std::ptrdiff_t(b), t.begin() + std::ptrdiff_t(e),
+                                     [](char32_t c) { return !isPunctuation(c); }));
+}
+
 void wrapParagraph(Layout& L, std::size_t pb, std::size_t pe, double avail) {
-    std::vector<std::size_t> stops;
-    for (std::size_t i = pb + 1; i < pe; ++i)
-        if (canBreakBefore(L.text, i)) stops.push_back(i);
+    std::vector<std::size_t> stops = breakOpportunities(L.text, pb, pe);
     stops.push_back(pe);
+    const std::size_t first = L.lines.size();
 
     std::size_t pos = pb, k = 0;
     while (true) {
@@ -175,6 +225,22 @@ void wrapParagraph(Layout& L, std::size_t pb, std::size_t pe, double avail) {
             ++pos;
         if (pos >= pe) break;
     }
+
+    // A last line of one character and its punctuation takes the phrase before it along, or the
+    // letter before it where a long word was broken.
+    if (L.lines.size() - first < 2) return;
+    Line& last = L.lines.back();
+    Line& previous = L.lines[L.lines.size() - 2];
+    if (letters(L.text, last.begin, last.end) > 1) return;
+    std::size_t start = last.begin - 1;
+    if (std::binary_search(stops.begin(), stops.end(), last.begin)) {
+        auto before = std::lower_bound(stops.begin(), stops.end(), last.begin);
+        start = before == stops.begin() ? previous.begin : *std::prev(before);
+    }
+    if (start <= previous.begin || L.width(start, last.end) > avail) return;
+    const std::size_t previousEnd = trimSpaces(L.text, previous.begin, start);
+    previous = {previous.begin, previousEnd, L.width(previous.begin, previousEnd)};
+    last = {start, last.end, L.width(start, last.end)};
 }
 
 int pixelSizeOf(double size) {
@@ -264,6 +330,18 @@ double sanitizeBox(double v) {
 TextMetrics measureText(const TextFormat& format, const std::string& utf8, double boxWidth,
                         double boxHeight) {
     return layout(format, utf8, sanitizeBox(boxWidth), sanitizeBox(boxHeight)).metrics;
+}
+
+std::vector<std::string> layoutLines(const TextFormat& format, const std::string& utf8, double boxWidth) {
+    Layout L = layout(format, utf8, sanitizeBox(boxWidth), 0);
+    std::vector<std::string> lines;
+    for (const Line& line : L.lines) {
+        std::string s;
+        for (std::size_t i = line.begin; i < line.end; ++i)
+            appendUtf8(s, L.text[i]);
+        lines.push_back(std::move(s));
+    }
+    return lines;
 }
 
 RenderedText renderGlyphs(const TextFormat& fmt, const std::string& utf8, double boxWidth, double boxHeight) {

@@ -48,6 +48,10 @@ struct RenderedText {
 // Characters the font lacks (CJK in a Latin font) are drawn with a fallback font.
 TextMetrics measureText(const TextFormat& format, const std::string& utf8, double boxWidth = 0,
                         double boxHeight = 0);
+// The text of each line as `measureText` lays it out, spaces at the line ends left off. Lines break
+// where the text's language allows it: Japanese between phrases, Chinese between characters, Korean
+// and the alphabets at spaces and hyphens; a word wider than the box breaks between characters.
+std::vector<std::string> layoutLines(const TextFormat& format, const std::string& utf8, double boxWidth = 0);
 // The glyphs alone, in the format's colour.
 RenderedText renderGlyphs(const TextFormat& format, const std::string& utf8, double boxWidth = 0,
                           double boxHeight = 0);

@@ -104,10 +104,10 @@ TEST(ScenegenFiles, WholeCanvasBackdropsRunPastTheCanvasSidesAndTheirReusesMoveW
                                             "Room9Hall.layout", "Room9"));
     widenBackdrops(content);
     const Document& doc = content.documents.front();
-    EXPECT_EQ(doc.objects[doc.find("background")].x, -88 - 48);
-    EXPECT_EQ(doc.objects[doc.find("background")].widen, 48);
+    EXPECT_EQ(doc.objects[doc.find("background")].x, -88 - 84);
+    EXPECT_EQ(doc.objects[doc.find("background")].widen, 84);
     EXPECT_EQ(doc.objects[doc.find("shelf")].x, 10);
-    EXPECT_EQ(doc.objects[doc.find("again")].x, -88 - 48);
+    EXPECT_EQ(doc.objects[doc.find("again")].x, -88 - 84);
     const velmora::test::ScratchDirectory scratch("scenegen-widen-test");
     const std::filesystem::path data = scratch.path();
     Generator generator(content);

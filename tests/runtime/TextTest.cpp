@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace velmora::rt;
@@ -145,6 +146,62 @@ TEST(TextLayout, WrapsWordsAndCjkInsideTheBox) {
     }
     // Explicit breaks count without wrapping.
     EXPECT_EQ(measureText(arial(20), "one\ntwo\r\nthree").lines, 3);
+}
+
+TEST(TextLayout, BreaksLinesWhereEachScriptBreaks) {
+    struct Case {
+        const char* what;
+        std::string text;
+        double box;
+        const char* joiner;             // what the lines, joined by it, give back: the text
+        std::vector<std::string> whole; // words no line may split
+    };
+    const Case cases[] = {
+        // Broken between characters this left "う。" alone on the last line.
+        {"Japanese orphan", "床のかばんをタップして、よく見てみましょう。", 430, "", {"見てみましょう。"}},
+        {"Japanese words",
+         "ダイヤモンドをタップして集めましょう。困ったときは攻略動画が道を示してくれます。",
+         250,
+         "",
+         {"ダイヤモンド", "攻略動画"}},
+        {"Korean", "바닥의 가방을 터치해 자세히 살펴보세요.", 150, " ", {"바닥의", "가방을", "살펴보세요."}},
+        {"Chinese", "可是哪些符号能打开它？一定有人把密码留在了房间里的某个地方。", 130, "", {}},
+        {"long English word", "Supercalifragilisticexpialidocious", 100, "", {}},
+    };
+    TextFormat f = arial(20);
+    f.wordWrap = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> lines = layoutLines(f, c.text, c.box);
+        ASSERT_GE(lines.size(), 2u);
+        std::string joined;
+        for (const std::string& line : lines) {
+            joined += (joined.empty() ? "" : c.joiner) + line;
+            EXPECT_LE(measureText(f, line).textWidth, c.box - 4) << line;
+            // Closing marks never start a line.
+            for (const char* mark : {"、", "。", "，", "？", "ー", "ょ", "."})
+                EXPECT_NE(line.rfind(mark, 0), 0u) << line;
+        }
+        EXPECT_EQ(joined, c.text);
+        // No line is a lone character with its punctuation.
+        for (std::string line : lines) {
+            for (const std::string mark : {"。", "."})
+                if (line.ends_with(mark)) line.resize(line.size() - mark.size());
+            EXPECT_GE(std::count_if(line.begin(), line.end(), [](char ch) { return (ch & 0xC0) != 0x80; }), 2)
+                << line;
+        }
+        for (const std::string& word : c.whole) {
+            bool found = false;
+            for (const std::string& line : lines)
+                found = found || line.find(word) != std::string::npos;
+            EXPECT_TRUE(found) << word << " is split";
+        }
+        // Where the script breaks between characters, the first line runs full (within two ems,
+        // for a mark that may not start the next line).
+        if (std::string(c.joiner).empty() && c.whole.empty()) {
+            EXPECT_GT(measureText(f, lines.front()).textWidth, c.box - 4 - 40);
+        }
+    }
 }
 
 TEST(TextLayout, FitFontSizeChoosesTheLargestSizeThatFits) {

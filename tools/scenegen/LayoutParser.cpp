@@ -537,15 +537,16 @@ Document parseLayout(const std::string& text, const std::string& file, const std
     return doc;
 }
 
-// Backdrops covering a whole canvas are continued past its sides, so screens up to 20:9 show
-// scenery there: rooms' 1036 x 720 canvas around the frame, and the menus' 1136 x 720 one.
+// Backdrops covering a whole canvas are continued past its sides, so screens up to 21:9
+// (2560 x 1080) show scenery there: rooms' 1036 x 720 canvas around the frame, whose scenes show
+// 1196 units across beside the item column there, and the menus' 1136 x 720 one, 1278 across.
 void widenBackdrops(Content& content) {
     auto margin = [](const Document& doc, const LayoutObject& o) -> double {
         if (o.kind != Kind::Image || !o.hasSize || o.picture.empty()) return 0;
-        if (o.x == -88 && o.y == -90 && o.width == 1036 && o.height == 720) return 48;
+        if (o.x == -88 && o.y == -90 && o.width == 1036 && o.height == 720) return 84;
         if (doc.width == 1136 && doc.height == 720 && o.x == 0 && o.y == 0 && o.width == 1136 &&
             o.height == 720)
-            return 64;
+            return 76;
         return 0;
     };
     std::map<std::string, double> widened; // by asset id

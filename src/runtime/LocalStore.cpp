@@ -80,6 +80,7 @@ LocalStore& sharedInstance() {
 struct SharedLock {
     int fd = -1;
     bool held = false; // this process may write the shared store
+    bool warned = false;
 };
 SharedLock& sharedLock() {
     static SharedLock lock;
@@ -120,10 +121,14 @@ bool LocalStore::lockShared() {
     if (lock.held) return true;
     const std::string path = lockPath();
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    const int createError = errno;
     if (fd < 0) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         // No lock file, and none can be made: nobody can write this folder now.
-        Trace::warning("store", "no lock file can be made in the storage folder: ", std::strerror(errno));
+        if (!lock.warned)
+            Trace::warning("store",
+                           "no lock file can be made in the storage folder: ", std::strerror(createError));
+        lock.warned = true;
         return true;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -138,6 +143,7 @@ bool LocalStore::lockShared() {
     if (lock.fd >= 0) ::close(lock.fd);
     lock.fd = fd;
     lock.held = true;
+    lock.warned = false;
     return true;
 }
 
@@ -237,9 +243,13 @@ bool LocalStore::openReadOnly(const std::string& path) {
     std::error_code ec;
     const bool journal = std::filesystem::file_size(path + "-wal", ec) > 0 && !ec;
     // Without the journal's own files the journal cannot be read, and one that holds anything must be.
-    if (openAt(path, Mode::ReadOnly) != OpenResult::Ok &&
-        (journal || openAt(path, Mode::Immutable) != OpenResult::Ok))
-        return false;
+    // The read-write attempt has told why the store cannot be used as it is.
+    const bool quiet = _quiet;
+    _quiet = true;
+    const bool read = openAt(path, Mode::ReadOnly) == OpenResult::Ok ||
+                      (!journal && openAt(path, Mode::Immutable) == OpenResult::Ok);
+    _quiet = quiet;
+    if (!read) return false;
     _readOnly = true;
     if (!_quiet)
         Trace::warning("store",

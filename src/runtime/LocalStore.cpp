@@ -194,6 +194,9 @@ LocalStore::OpenResult LocalStore::openAt(const std::string& path, Mode mode) {
     }
     int rc = sqlite3_open_v2(name.c_str(), &_db, flags, nullptr);
     if (rc != SQLITE_OK) return fail("cannot open", rc);
+    // A file that refuses writes opens for reading only, silently: it is opened as such, below.
+    if (mode == Mode::ReadWrite && sqlite3_db_readonly(_db, "main") == 1)
+        return fail("cannot open for writing", SQLITE_READONLY);
     sqlite3_busy_timeout(_db, 2000);
     // A damaged file often opens fine and fails here.
     sqlite3_stmt* check = nullptr;

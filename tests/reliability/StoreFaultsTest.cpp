@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 namespace velmora::test {
 
@@ -81,18 +82,16 @@ TEST_F(StoreFaultsTest, AStoreThatRefusesWritesIsPlayedFromAndWrittenOnceItTakes
     const std::string folder = fs::path(dbPath()).parent_path().string();
     const std::string filler = folder + "/filler";
     using Bytes = std::vector<std::uint8_t>;
-    for (Kind kind : {Kind::ReadOnly, Kind::Tiny}) {
-        const bool full = kind == Kind::Tiny;
-        SCOPED_TRACE(full ? "a full disk" : "a read-only folder");
+    for (const char* what : {"a read-only folder", "a read-only file", "a full disk"}) {
+        SCOPED_TRACE(what);
+        const bool full = what == std::string("a full disk");
         store.close();
         for (const char* ext : {"", "-wal", "-shm"})
             fs::remove(dbPath() + ext);
-        MountedFolder mount(folder, kind);
-        if (!mount.active()) {
+        std::optional<MountedFolder> mount;
+        if (full) mount.emplace(folder, Kind::Tiny);
+        if (full && !mount->active()) {
             GTEST_SKIP() << "this process may not mount a folder";
-        }
-        if (!full) {
-            ASSERT_TRUE(mount.setReadOnly(false)); // writable while the progress is made
         }
         ASSERT_TRUE(store.open(dbPath()));
         Save::reset();
@@ -108,7 +107,10 @@ TEST_F(StoreFaultsTest, AStoreThatRefusesWritesIsPlayedFromAndWrittenOnceItTakes
             while (out.write(block.data(), block.size()) && out.flush()) {
             }
         } else {
-            ASSERT_TRUE(mount.setReadOnly(true));
+            mount.emplace(what == std::string("a read-only file") ? dbPath() : folder, Kind::ReadOnly);
+            if (!mount->active()) {
+                GTEST_SKIP() << "this process may not mount a folder";
+            }
         }
         Save::reset();
         {
@@ -131,7 +133,7 @@ TEST_F(StoreFaultsTest, AStoreThatRefusesWritesIsPlayedFromAndWrittenOnceItTakes
         if (full)
             fs::remove(filler);
         else
-            ASSERT_TRUE(mount.setReadOnly(false));
+            ASSERT_TRUE(mount->setReadOnly(false));
         Save::setSoundsOn(false); // the next write finds the store writable and brings it up to date
         EXPECT_FALSE(store.isReadOnly());
         restart();

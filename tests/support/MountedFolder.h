@@ -6,11 +6,11 @@
 
 namespace velmora::test {
 
-// A folder that refuses writes, for this test process alone: root ignores file modes, so the folder is
+// A folder (or file) that refuses writes, for this test process alone: root ignores file modes, so it is
 // mounted over in a mount namespace of the process's own. active() is false where no mount can be made.
 class MountedFolder {
   public:
-    enum class Kind { ReadOnly, Tiny }; // a read-only view of the folder, or an empty file system of 256 KiB
+    enum class Kind { ReadOnly, Tiny }; // a read-only view of it, or an empty file system of 256 KiB
 
     MountedFolder(const std::string& path, Kind kind) : _path(path) {
         if (!ownNamespace()) return;

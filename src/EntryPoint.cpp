@@ -3,6 +3,7 @@
 #include "runtime/App.h"
 #include "runtime/LocalStore.h"
 #include "runtime/Trace.h"
+#include "runtime/sdl/SdlMessageBox.h"
 #include "runtime/sdl/SdlPlatform.h"
 
 #include <chrono>
@@ -47,6 +48,15 @@ void leaveAtFirstCoverFrame() {
 } // namespace
 
 int main(int, char**) {
+    // A second copy on the same storage folder would write over the first one's progress: it leaves at
+    // once, having opened and written nothing.
+    if (!rt::LocalStore::lockShared()) {
+        rt::Trace::error("store", "Another copy of the game is using ", rt::LocalStore::lockPath(),
+                         "; this one leaves without touching the player's progress.");
+        rt::SdlMessageBox::show("Velm Escape", "Velm Escape is already running.\n\nClose the other window "
+                                               "first: two copies at once would lose progress.");
+        return 1;
+    }
     rt::SdlPlatform::catchTerminationSignals();
     rt::SdlPlatform platform;
     if (!platform.init("Velm Escape", 1136, 720)) {

@@ -88,8 +88,9 @@ class Room : public rt::Sprite {
     void setSoundHandlers(std::vector<std::shared_ptr<ExporterSupportSound>> handlers);
 
     // Plays a stored replay into this fresh room; speed 0 plays it all before returning,
-    // a speed above 0 plays record k after k * speed milliseconds.
-    void loadFromReplay(const std::vector<std::uint8_t>& replay, int speed = 0);
+    // a speed above 0 plays record k after k * speed milliseconds. False when the room refuses the
+    // replay or, at speed 0, one of its records fails.
+    bool loadFromReplay(const std::vector<std::uint8_t>& replay, int speed = 0);
 
     // The room's owner scope: timers, tweens and frame listeners made under it die with the room.
     rt::ScopeId scopeId() const { return _scope.id(); }

@@ -36,27 +36,27 @@ bool Room::performRecord(int code, int objectIndex) {
     return true;
 }
 
-void Room::loadFromReplay(const std::vector<std::uint8_t>& replay, int speed) {
-    if (_disposed) return;
+bool Room::loadFromReplay(const std::vector<std::uint8_t>& replay, int speed) {
+    if (_disposed) return false;
     if (replay.size() < 2 || replay[0] != static_cast<std::uint8_t>(_version & 0xFF)) {
         rt::Trace::warning("replay",
                            "NOTE(Brannoc): Room version doesn't match the save version. Aborting loading.");
-        return;
+        return false;
     }
     if (replay[1] != REPLAY_SYSTEM_VERSION) {
         rt::Trace::warning("replay", "NOTE(Brannoc): Replay has a different format version than this system "
                                      "supports. Aborting loading.");
-        return;
+        return false;
     }
     if (_replay.size() > 2) {
         rt::Trace::warning("replay",
                            "NOTE(Brannoc): This room has already some content in it. Replay can't be done.");
-        return;
+        return false;
     }
     if (replay.size() > MAX_REPLAY_BYTES) {
         rt::Trace::warning("replay",
                            "NOTE(Brannoc): The replay is longer than any room needs. Aborting loading.");
-        return;
+        return false;
     }
 
     std::vector<Record> records;
@@ -90,10 +90,12 @@ void Room::loadFromReplay(const std::vector<std::uint8_t>& replay, int speed) {
         return ok;
     };
 
+    bool whole = true;
     if (speed <= 0) {
         if (_sceneStack) _sceneStack->setQuiet(true);
         for (const Record& r : records) {
-            if (!perform(r) || _disposed) break;
+            whole = perform(r);
+            if (!whole || _disposed) break;
         }
         if (_sceneStack) _sceneStack->setQuiet(false);
     } else {
@@ -109,6 +111,7 @@ void Room::loadFromReplay(const std::vector<std::uint8_t>& replay, int speed) {
     _soundsDisabled = savedSoundsDisabled;
     Transition::enabled = savedTransitions;
     syncBackButton();
+    return whole;
 }
 
 } // namespace velmora

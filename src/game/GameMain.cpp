@@ -22,24 +22,42 @@ namespace {
     return true;
 }();
 
-bool loadIfPresent(const std::string& name) {
+enum class Loaded { Absent, Damaged, Sound };
+
+Loaded load(const std::string& name) {
     const std::string file = "Text/" + name + ".yaml";
     if (!Platform::fileExists(file)) {
         rt::Trace::warning("language", "no language file ", file);
-        return false;
+        return Loaded::Absent;
     }
-    Language::shared().loadLanguage(name, Platform::resolvePath(file));
+    return Language::shared().loadLanguage(name, Platform::resolvePath(file)) ? Loaded::Sound
+                                                                              : Loaded::Damaged;
+}
+
+std::string activate(const std::string& name) {
     Language::shared().setActiveLanguage(name);
-    return true;
+    return name;
 }
 } // namespace
 
 std::string GameMain::chooseLanguage(const std::string& code) {
     std::string name = Language::nameForCode(code).value_or("");
     if (name.empty()) name = "English";
-    if (loadIfPresent(name)) return name;
-    if (name != "English" && loadIfPresent("English")) return "English";
-    return "";
+    const Loaded chosen = load(name);
+    if (name == "English") return chosen == Loaded::Absent ? "" : activate(name);
+    // English is every other file's reference: a file that lacks texts of it shows raw keys.
+    const Loaded english = load("English");
+    if (english == Loaded::Absent) return chosen == Loaded::Absent ? "" : activate(name);
+    if (chosen == Loaded::Sound) {
+        const auto missing = Language::shared().missingLines(name, "English");
+        if (missing.empty()) return activate(name);
+        rt::Trace::warning("language", "Text/", name, ".yaml lacks ", missing.size(),
+                           " of the texts of Text/English.yaml (", missing.front(),
+                           missing.size() > 1 ? ", ..." : "", "); English is used in its place.");
+    } else if (chosen == Loaded::Damaged) {
+        rt::Trace::warning("language", "Text/", name, ".yaml is damaged; English is used in its place.");
+    }
+    return activate("English");
 }
 
 void GameMain::init() {

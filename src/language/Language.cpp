@@ -162,11 +162,38 @@ std::vector<std::string> Language::getLineCombinations(const std::string& line) 
     return list;
 }
 
-void Language::loadLanguage(const std::string& name, const std::string& path) {
-    if (auto data = FileUtility::readTextFromFile(path))
-        addLanguage(name, *data);
-    else
+bool Language::loadLanguage(const std::string& name, const std::string& path) {
+    const auto data = FileUtility::readTextFromFile(path);
+    if (!data) {
         rt::Trace::warning("language", "cannot read ", path);
+        return false;
+    }
+    addLanguage(name, *data);
+    if (_languageData[name].empty()) {
+        rt::Trace::warning("language", path, " holds no text");
+        return false;
+    }
+    for (std::string_view raw : splitAt(*data, '\n')) {
+        const std::string_view line = trim(raw);
+        const std::size_t colon = line.find(':');
+        if (line.empty() || line.front() == '#' || colon == std::string_view::npos) continue;
+        const std::string_view value = trim(line.substr(colon + 1));
+        if (!value.empty() && value.front() == '"' && (value.size() < 2 || value.back() != '"')) {
+            rt::Trace::warning("language", path, " is cut off at \"", line.substr(0, 40), "\"");
+            return false;
+        }
+    }
+    return true;
+}
+
+std::vector<std::string> Language::missingLines(const std::string& name, const std::string& reference) const {
+    std::vector<std::string> missing;
+    const auto table = _languageData.find(name);
+    const auto ref = _languageData.find(reference);
+    if (ref == _languageData.end()) return missing;
+    for (const auto& [line, text] : ref->second)
+        if (table == _languageData.end() || !table->second.count(line)) missing.push_back(line);
+    return missing;
 }
 
 void Language::addLanguage(const std::string& name, const std::string& data) {

@@ -33,7 +33,12 @@ class Language {
     // when the line would stand for more than MAX_LINE_COMBINATIONS keys or bytes.
     static std::vector<std::string> getLineCombinations(const std::string& line);
 
-    void loadLanguage(const std::string& name, const std::string& path);
+    // Reads a language file into the table of that name. False (traced) when it cannot be read, holds
+    // no text, or a quoted text runs unclosed to the end of its line, as in a file cut off; the table
+    // of a file that was read is kept all the same.
+    bool loadLanguage(const std::string& name, const std::string& path);
+    // The line keys of the reference table that the named table lacks, in order.
+    std::vector<std::string> missingLines(const std::string& name, const std::string& reference) const;
     // Replaces any table of that name.
     void addLanguage(const std::string& name, const std::string& data);
 

@@ -77,7 +77,8 @@ bool loadStored(pugi::xml_document& doc, const std::string& path) {
     return parse(doc, bytes->data(), bytes->size()) && number(doc.document_element().child("Version"));
 }
 
-// The catalogue in force: the downloaded copy when it is sound, else the preinstalled one.
+// The catalogue in force: the downloaded copy when it is sound, else the preinstalled one when it is;
+// a damaged preinstalled copy counts for nothing, as a damaged download would.
 void loadInForce(pugi::xml_document& doc) {
     const std::string downloaded = GameIconManager::downloadedCataloguePath();
     if (rt::Files::exists(downloaded)) {
@@ -86,10 +87,11 @@ void loadInForce(pugi::xml_document& doc) {
                            " is damaged; the preinstalled catalogue is used.");
         doc.reset();
     }
-    auto bytes = rt::Files::readBytes(GameIconManager::preinstalledCataloguePath());
-    if (!bytes || bytes->size() > GameIconManager::MAX_CATALOGUE_BYTES ||
-        !parse(doc, bytes->data(), bytes->size()))
-        doc.reset();
+    const std::string preinstalled = GameIconManager::preinstalledCataloguePath();
+    if (!rt::Files::exists(preinstalled) || loadStored(doc, preinstalled)) return;
+    rt::Trace::warning("catalogue", "Preinstalled ", GameIconManager::fileName(),
+                       " is damaged; no other games are shown.");
+    doc.reset();
 }
 
 pugi::xml_node findGame(pugi::xml_node root, const std::string& id) {
@@ -245,24 +247,26 @@ void GameIconManager::decodeStoredImage(const std::string& file, int placeholder
     rt::Timers::callLater(
         [file, placeholderWidth, placeholderHeight, onComplete = std::move(onComplete)] {
             rt::Image image;
+            // A downloaded icon that cannot be shown would fail again at every start; a file of the
+            // installation is never touched.
+            const bool cached = file.rfind(downloadDirectory() + "/", 0) == 0;
+            auto drop = [&file, cached](const std::string& why) {
+                if (!cached) {
+                    rt::Trace::warning("catalogue", file, why, "; the placeholder is shown.");
+                    return;
+                }
+                rt::Trace::warning("catalogue", file, why, "; it is removed and the placeholder is shown.");
+                std::error_code ec;
+                fs::remove(file, ec);
+            };
             auto bytes = rt::Files::readBytes(file);
             if (!bytes || bytes->size() > MAX_IMAGE_BYTES) {
                 rt::Trace::warning("catalogue", "Cannot read ", file, "; the placeholder is shown.");
             } else if (auto header = iconHeader(*bytes); !header) {
-                rt::Trace::warning("catalogue", file,
-                                   " is no PNG or JPEG image of at most 2048 x 2048 pixels; it is removed "
-                                   "and the placeholder is shown.");
-                std::error_code ec;
-                fs::remove(file, ec);
+                drop(" is no PNG or JPEG image of at most 2048 x 2048 pixels");
             } else {
                 image = rt::decodeImage(bytes->data(), bytes->size(), file, header->format);
-                if (image.empty()) {
-                    // A cached icon that cannot be decoded would fail again at every start.
-                    rt::Trace::warning("catalogue", "Cannot decode ", file,
-                                       "; it is removed and the placeholder is shown.");
-                    std::error_code ec;
-                    fs::remove(file, ec);
-                }
+                if (image.empty()) drop(" cannot be decoded");
             }
             auto bitmap =
                 image.empty()

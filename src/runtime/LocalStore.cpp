@@ -10,6 +10,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace velmora::rt {
@@ -74,20 +76,90 @@ LocalStore& sharedInstance() {
     static LocalStore store;
     return store;
 }
+
+struct SharedLock {
+    int fd = -1;
+    bool held = false; // this process may write the shared store
+    bool warned = false;
+};
+SharedLock& sharedLock() {
+    static SharedLock lock;
+    return lock;
+}
+
+// For SQLite's URI names: the characters that would end or escape the path.
+std::string uriPath(const std::string& path) {
+    std::string out;
+    for (char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            static const char* hex = "0123456789ABCDEF";
+            out += '%';
+            out += hex[(static_cast<unsigned char>(c) >> 4) & 0xF];
+            out += hex[static_cast<unsigned char>(c) & 0xF];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+bool isBusy(int rc) {
+    rc &= 0xff;
+    return rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
+}
 } // namespace
 
 LocalStore& LocalStore::shared() {
     LocalStore& store = sharedInstance();
-    if (!store.isOpen()) store.open(defaultPath());
+    store._needsLock = true;
+    if (!store.isOpen() && lockShared()) store.open(defaultPath());
     return store;
+}
+
+bool LocalStore::lockShared() {
+    SharedLock& lock = sharedLock();
+    if (lock.held) return true;
+    const std::string path = lockPath();
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    const int createError = errno;
+    if (fd < 0) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        // No lock file, and none can be made: nobody can write this folder now.
+        if (!lock.warned)
+            Trace::warning("store",
+                           "no lock file can be made in the storage folder: ", std::strerror(createError));
+        lock.warned = true;
+        return true;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        if (error == EWOULDBLOCK) {
+            ::close(fd);
+            return false;
+        }
+        // A file system without locks: nothing to guard with, so the store is used as before.
+        Trace::warning("store", "the storage folder cannot be locked: ", std::strerror(error));
+    }
+    if (lock.fd >= 0) ::close(lock.fd);
+    lock.fd = fd;
+    lock.held = true;
+    lock.warned = false;
+    return true;
 }
 
 void LocalStore::closeShared() {
     sharedInstance().close();
+    SharedLock& lock = sharedLock();
+    if (lock.fd >= 0) ::close(lock.fd);
+    lock = SharedLock();
 }
 
 std::string LocalStore::defaultPath() {
     return (std::filesystem::path(Files::storageDirectory()) / "save.db").string();
+}
+
+std::string LocalStore::lockPath() {
+    return (std::filesystem::path(Files::storageDirectory()) / "save.lock").string();
 }
 
 void LocalStore::finalizeStatements() {
@@ -101,16 +173,30 @@ void LocalStore::close() {
     finalizeStatements();
     if (_db) sqlite3_close(_db);
     _db = nullptr;
+    _readOnly = false;
 }
 
-LocalStore::OpenResult LocalStore::openAt(const std::string& path) {
+LocalStore::OpenResult LocalStore::openAt(const std::string& path, Mode mode) {
     auto fail = [this](const char* step, int rc) {
-        Trace::warning("store", step, ": ", (_db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc)));
+        if (!_quiet) Trace::warning("store", step, ": ", (_db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc)));
         close();
-        return isDamage(rc) ? OpenResult::Damaged : OpenResult::Unavailable;
+        if (isDamage(rc)) return OpenResult::Damaged;
+        _busy = isBusy(rc);
+        return OpenResult::Unavailable;
     };
-    int rc = sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    _busy = false;
+    int flags = mode == Mode::ReadWrite ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
+    std::string name = path;
+    // Immutable: read with no journal files at all, for a folder where none can be made.
+    if (mode == Mode::Immutable) {
+        flags |= SQLITE_OPEN_URI;
+        name = "file:" + uriPath(path) + "?immutable=1";
+    }
+    int rc = sqlite3_open_v2(name.c_str(), &_db, flags, nullptr);
     if (rc != SQLITE_OK) return fail("cannot open", rc);
+    // A file that refuses writes opens for reading only, silently: it is opened as such, below.
+    if (mode == Mode::ReadWrite && sqlite3_db_readonly(_db, "main") == 1)
+        return fail("cannot open for writing", SQLITE_READONLY);
     sqlite3_busy_timeout(_db, 2000);
     // A damaged file often opens fine and fails here.
     sqlite3_stmt* check = nullptr;
@@ -129,15 +215,72 @@ LocalStore::OpenResult LocalStore::openAt(const std::string& path) {
         return OpenResult::Damaged;
     }
     if (rc != SQLITE_OK) return fail("cannot check", rc);
-    for (const char* sql :
-         {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL",
-          "CREATE TABLE IF NOT EXISTS records (store TEXT NOT NULL, field TEXT NOT NULL, value BLOB, "
-          "PRIMARY KEY (store, field))"}) {
-        rc = sqlite3_exec(_db, sql, nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) return fail(sql, rc);
+    if (mode == Mode::ReadWrite) {
+        // Incremental vacuum must be chosen before the first table; a store made without it is
+        // rebuilt with it once, so that the space of a replaced long replay goes back to the disk.
+        for (const char* sql :
+             {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA auto_vacuum=INCREMENTAL",
+              "CREATE TABLE IF NOT EXISTS records (store TEXT NOT NULL, field TEXT NOT NULL, value BLOB, "
+              "PRIMARY KEY (store, field))"}) {
+            rc = sqlite3_exec(_db, sql, nullptr, nullptr, nullptr);
+            if (rc != SQLITE_OK) return fail(sql, rc);
+        }
+        if (pragmaNumber("PRAGMA auto_vacuum") != 2) {
+            if (exec(_db, "VACUUM")) exec(_db, "PRAGMA wal_checkpoint(TRUNCATE)");
+        }
     }
     if (!prepare()) return fail("cannot prepare", sqlite3_errcode(_db));
     return OpenResult::Ok;
+}
+
+int LocalStore::pragmaNumber(const char* sql) {
+    sqlite3_stmt* q = nullptr;
+    int value = -1;
+    if (sqlite3_prepare_v2(_db, sql, -1, &q, nullptr) == SQLITE_OK && sqlite3_step(q) == SQLITE_ROW)
+        value = sqlite3_column_int(q, 0);
+    sqlite3_finalize(q);
+    return value;
+}
+
+bool LocalStore::openReadOnly(const std::string& path) {
+    std::error_code ec;
+    const bool journal = std::filesystem::file_size(path + "-wal", ec) > 0 && !ec;
+    // Without the journal's own files the journal cannot be read, and one that holds anything must be.
+    // The read-write attempt has told why the store cannot be used as it is.
+    const bool quiet = _quiet;
+    _quiet = true;
+    const bool read = openAt(path, Mode::ReadOnly) == OpenResult::Ok ||
+                      (!journal && openAt(path, Mode::Immutable) == OpenResult::Ok);
+    _quiet = quiet;
+    if (!read) return false;
+    _readOnly = true;
+    if (!_quiet)
+        Trace::warning("store",
+                       "the store cannot be written now; it is read, and what changes is written once "
+                       "it takes writes again");
+    _quiet = true;
+    return true;
+}
+
+bool LocalStore::writable() {
+    if (!_db && !_path.empty()) open(_path); // retry after an earlier failure
+    if (!_db) return false;
+    if (_needsLock && !sharedLock().held && !(lockShared() && sharedLock().held)) return false;
+    if (!_readOnly) return true;
+    const std::string path = _path;
+    close();
+    if (openAt(path, Mode::ReadWrite) == OpenResult::Ok) {
+        _quiet = false;
+        Trace::info("store", "the store takes writes again");
+        return true;
+    }
+    openReadOnly(path);
+    return false;
+}
+
+void LocalStore::reclaim() {
+    if (pragmaNumber("PRAGMA freelist_count") < RECLAIM_PAGES) return;
+    if (exec(_db, "PRAGMA incremental_vacuum")) exec(_db, "PRAGMA wal_checkpoint(TRUNCATE)");
 }
 
 bool LocalStore::prepare() {
@@ -155,14 +298,23 @@ bool LocalStore::open(const std::string& path) {
     _path = path;
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    const OpenResult result = openAt(path);
-    if (result == OpenResult::Ok) return true;
+    OpenResult result = openAt(path, Mode::ReadWrite);
     if (result == OpenResult::Damaged && std::filesystem::exists(path, ec)) {
         moveAside(path);
-        if (openAt(path) == OpenResult::Ok) return true;
+        result = openAt(path, Mode::ReadWrite);
     }
-    // Busy, locked, read-only, full or unreadable: the file is left as it is and tried again later.
-    Trace::warning("store", "the store cannot be used now; it is tried again with the next read or write");
+    if (result == OpenResult::Ok) {
+        _quiet = false;
+        return true;
+    }
+    // Read-only, full or unreadable: read what is there, and write nothing until writes work.
+    if (result == OpenResult::Unavailable && !_busy && std::filesystem::exists(path, ec) &&
+        openReadOnly(path))
+        return true;
+    // Busy or locked, or not even readable: the file is left as it is and tried again later.
+    if (!_quiet)
+        Trace::warning("store",
+                       "the store cannot be used now; it is tried again with the next read or write");
     return false;
 }
 
@@ -202,8 +354,7 @@ std::optional<std::vector<std::uint8_t>> LocalStore::getBytes(const std::string&
 
 bool LocalStore::put(const std::string& store, const std::string& field, const void* data, std::size_t size,
                      bool blob) {
-    if (!_db && !_path.empty()) open(_path); // retry after an earlier failure
-    if (!_db) return false;
+    if (!writable()) return false;
     sqlite3_reset(_put);
     sqlite3_bind_text(_put, 1, store.data(), static_cast<int>(store.size()), SQLITE_TRANSIENT);
     sqlite3_bind_text(_put, 2, field.data(), static_cast<int>(field.size()), SQLITE_TRANSIENT);
@@ -217,6 +368,7 @@ bool LocalStore::put(const std::string& store, const std::string& field, const v
         Trace::error("store", "write of ", store, "/", field, " failed: ", sqlite3_errmsg(_db));
         return false;
     }
+    reclaim();
     return true;
 }
 
@@ -230,22 +382,26 @@ bool LocalStore::putBytes(const std::string& store, const std::string& field,
 }
 
 bool LocalStore::remove(const std::string& store, const std::string& field) {
-    if (!_db) return false;
+    if (!writable()) return false;
     sqlite3_reset(_del);
     sqlite3_bind_text(_del, 1, store.data(), static_cast<int>(store.size()), SQLITE_TRANSIENT);
     sqlite3_bind_text(_del, 2, field.data(), static_cast<int>(field.size()), SQLITE_TRANSIENT);
     int rc = sqlite3_step(_del);
     sqlite3_reset(_del);
-    return rc == SQLITE_DONE;
+    if (rc != SQLITE_DONE) return false;
+    reclaim();
+    return true;
 }
 
 bool LocalStore::clearStore(const std::string& store) {
-    if (!_db) return false;
+    if (!writable()) return false;
     sqlite3_reset(_clear);
     sqlite3_bind_text(_clear, 1, store.data(), static_cast<int>(store.size()), SQLITE_TRANSIENT);
     int rc = sqlite3_step(_clear);
     sqlite3_reset(_clear);
-    return rc == SQLITE_DONE;
+    if (rc != SQLITE_DONE) return false;
+    reclaim();
+    return true;
 }
 
 bool LocalStore::flush() {

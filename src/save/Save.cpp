@@ -35,6 +35,8 @@ struct State {
     bool readDone = false;
     // Replay writes that failed, by store name; none means a failed erase.
     std::map<std::string, std::optional<std::vector<std::uint8_t>>> replaysPending;
+    // Replays their room refused, by store name, until they are kept aside.
+    std::map<std::string, std::vector<std::uint8_t>> replaysRefused;
 };
 
 State& state() {
@@ -72,13 +74,44 @@ bool writeReplay(const std::string& name, const std::optional<std::vector<std::u
     auto& db = store();
     const bool ok = bytes ? db.putBytes(name, Save::REPLAY_FIELD, *bytes) : db.clearStore(name);
     if (ok) return true;
-    rt::Trace::warning("save", bytes ? "Storing" : "Erasing the room replay of ", name,
+    rt::Trace::warning("save", bytes ? "Storing" : "Erasing", " the room replay of ", name,
                        " failed; it is tried again with the next write.");
     return false;
 }
 
+// A copy of what could not be used, beside the record in its store as "<base>.damaged-<time>", before
+// anything replaces it; false when even that could not be written.
+bool keepAside(const std::string& base, const std::function<bool(rt::LocalStore&, const std::string&)>& put) {
+    auto& db = store();
+    const auto stamp =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    std::string field;
+    for (int k = 0;; ++k) {
+        field = std::string(base).append(".damaged-").append(std::to_string(stamp));
+        if (k) field.append("-").append(std::to_string(k));
+        if (!db.getBytes(Publisher::SAVE_LOCATION, field) && !db.lastReadFailed()) break;
+        if (db.lastReadFailed()) return false;
+    }
+    if (!put(db, field)) return false;
+    rt::Trace::warning("save", "    it is kept as \"", field, "\"");
+    return true;
+}
+
 void retryPending() {
     auto& s = state();
+    // A refused replay is kept aside before its store is cleared or written again.
+    for (auto it = s.replaysRefused.begin(); it != s.replaysRefused.end();) {
+        const auto& bytes = it->second;
+        if (!keepAside(it->first, [&bytes](rt::LocalStore& db, const std::string& field) {
+                return db.putBytes(Publisher::SAVE_LOCATION, field, bytes);
+            })) {
+            ++it;
+            continue;
+        }
+        if (!s.replaysPending.count(it->first)) s.replaysPending[it->first] = std::nullopt;
+        it = s.replaysRefused.erase(it);
+    }
     for (auto it = s.replaysPending.begin(); it != s.replaysPending.end();) {
         if (writeReplay(it->first, it->second))
             it = s.replaysPending.erase(it);
@@ -134,6 +167,7 @@ void Save::reset() {
     s.recordPending = false;
     s.readDone = false;
     s.replaysPending.clear();
+    s.replaysRefused.clear();
 }
 
 nlohmann::ordered_json Save::serialize() {
@@ -175,29 +209,6 @@ bool Save::deserialize(const nlohmann::ordered_json& data) {
     return false;
 }
 
-namespace {
-
-// A copy of a record that could not be read whole, beside it in the same store, before anything
-// replaces it; false when even that could not be written.
-bool keepAside(const std::string& text) {
-    auto& db = store();
-    const auto stamp =
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-            .count();
-    std::string field;
-    for (int k = 0;; ++k) {
-        field = std::string(Save::SAVE_FIELD).append(".damaged-").append(std::to_string(stamp));
-        if (k) field.append("-").append(std::to_string(k));
-        if (!db.getText(Publisher::SAVE_LOCATION, field) && !db.lastReadFailed()) break;
-        if (db.lastReadFailed()) return false;
-    }
-    if (!db.putText(Publisher::SAVE_LOCATION, field, text)) return false;
-    rt::Trace::warning("save", "    the stored record is kept as \"", field, "\"");
-    return true;
-}
-
-} // namespace
-
 void Save::load() {
     auto& db = store();
     auto text = db.getText(Publisher::SAVE_LOCATION, SAVE_FIELD);
@@ -219,7 +230,9 @@ void Save::load() {
             whole = deserialize(data);
         }
     }
-    state().readDone = whole || keepAside(*text);
+    state().readDone = whole || keepAside(SAVE_FIELD, [&text](rt::LocalStore& db, const std::string& field) {
+                           return db.putText(Publisher::SAVE_LOCATION, field, *text);
+                       });
 }
 
 void Save::update() {
@@ -334,6 +347,7 @@ std::optional<std::vector<std::uint8_t>> Save::getRoomReplayData(int roomIndex) 
     const std::string name = roomStoreName(roomIndex);
     auto& pending = state().replaysPending;
     if (auto it = pending.find(name); it != pending.end()) return it->second;
+    if (state().replaysRefused.count(name)) return std::nullopt;
     auto replay = store().getBytes(name, REPLAY_FIELD);
     if (replay && replay->size() > Room::MAX_REPLAY_BYTES) {
         rt::Trace::warning("save", "The room replay of ", name,
@@ -343,20 +357,32 @@ std::optional<std::vector<std::uint8_t>> Save::getRoomReplayData(int roomIndex) 
     return replay;
 }
 
-void Save::storeRoomReplay(int roomIndex, const std::vector<std::uint8_t>& saveData) {
-    const std::string name = roomStoreName(roomIndex);
+namespace {
+// Replaces a room's stored replay (none: clears it), after any write still pending; one that fails, or
+// would go over a refused replay not yet kept aside, waits for the next write.
+void replaceReplay(const std::string& name, const std::optional<std::vector<std::uint8_t>>& bytes) {
     auto& s = state();
     s.replaysPending.erase(name); // this write supersedes a failed one
     retryPending();
-    if (!writeReplay(name, saveData)) s.replaysPending[name] = saveData;
+    if (s.replaysRefused.count(name) || !writeReplay(name, bytes)) s.replaysPending[name] = bytes;
+}
+} // namespace
+
+void Save::storeRoomReplay(int roomIndex, const std::vector<std::uint8_t>& saveData) {
+    replaceReplay(roomStoreName(roomIndex), saveData);
 }
 
 void Save::eraseRoomReplay(int roomIndex) {
+    replaceReplay(roomStoreName(roomIndex), std::nullopt);
+}
+
+void Save::setAsideRoomReplay(int roomIndex, const std::vector<std::uint8_t>& refused) {
     const std::string name = roomStoreName(roomIndex);
-    auto& s = state();
-    s.replaysPending.erase(name);
+    rt::Trace::warning("save", "The room replay of ", name,
+                       " cannot be played back; it is no longer offered.");
+    state().replaysPending.erase(name);
+    state().replaysRefused[name] = refused;
     retryPending();
-    if (!writeReplay(name, std::nullopt)) s.replaysPending[name] = std::nullopt;
 }
 
 void Save::finishLevel(int level) {

@@ -61,6 +61,9 @@ class Save {
     static std::optional<std::vector<std::uint8_t>> getRoomReplayData(int roomIndex);
     static void storeRoomReplay(int roomIndex, const std::vector<std::uint8_t>& saveData);
     static void eraseRoomReplay(int roomIndex);
+    // A stored replay that its room refused or could not play to the end: kept aside once, beside the
+    // record, and the room's store cleared, so it is offered no more.
+    static void setAsideRoomReplay(int roomIndex, const std::vector<std::uint8_t>& refused);
     // The end of a level: the next one available, this one finished and saved, and only then its replay
     // erased, so that a kill at any point leaves the level finished or resumable.
     static void finishLevel(int level);

@@ -34,17 +34,19 @@ TEST(ReplayTest, RefusalsAndFailures) {
         const char* trace; // nullptr: none expected
         int bellRunsAfter; // how much of the stream was performed
         bool refused;      // the room's replay is left as it was
+        bool whole;        // what the playback answers: every record played
     } cases[] = {
-        {"header only", {1, 2}, false, false, nullptr, 0, false},
-        {"empty", {}, false, false, VERSION, 0, true},
-        {"one byte", {1}, false, false, VERSION, 0, true},
-        {"version 3", {3, 2, 3, 5}, false, false, VERSION, 0, true},
-        {"format 1", {1, 1, 3, 5}, false, false, FORMAT, 0, true},
-        {"room not fresh", {1, 2, 3, 5}, true, false, NOT_FRESH, 3, true},
-        {"disposed room", {1, 2, 3, 5}, false, true, nullptr, 0, true},
-        {"document out of range", {1, 2, 3, 5, 9, 0, 3, 5}, false, false, FAILED, 3, false},
-        {"object out of range", {1, 2, 3, 5, 3, 200, 3, 5}, false, false, FAILED, 3, false},
-        {"truncated click", {1, 2, 3, 5, 3}, false, false, FAILED, 3, false},
+        {"header only", {1, 2}, false, false, nullptr, 0, false, true},
+        {"empty", {}, false, false, VERSION, 0, true, false},
+        {"one byte", {1}, false, false, VERSION, 0, true, false},
+        {"version 3", {3, 2, 3, 5}, false, false, VERSION, 0, true, false},
+        {"format 1", {1, 1, 3, 5}, false, false, FORMAT, 0, true, false},
+        {"room not fresh", {1, 2, 3, 5}, true, false, NOT_FRESH, 3, true, false},
+        {"disposed room", {1, 2, 3, 5}, false, true, nullptr, 0, true, false},
+        {"document out of range", {1, 2, 3, 5, 9, 0, 3, 5}, false, false, FAILED, 3, false, false},
+        {"object out of range", {1, 2, 3, 5, 3, 200, 3, 5}, false, false, FAILED, 3, false, false},
+        {"truncated click", {1, 2, 3, 5, 3}, false, false, FAILED, 3, false, false},
+        {"two clicks", {1, 2, 3, 5, 3, 5}, false, false, nullptr, 6, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -56,7 +58,7 @@ TEST(ReplayTest, RefusalsAndFailures) {
         Transition::enabled = true;
 
         rt::TraceCapture traces;
-        room->loadFromReplay(c.stream);
+        EXPECT_EQ(room->loadFromReplay(c.stream), c.whole);
 
         if (c.trace)
             EXPECT_NE(traces.count(c.trace), 0u) << traces.text();

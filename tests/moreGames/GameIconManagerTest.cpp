@@ -423,6 +423,21 @@ TEST_F(GameIconManagerTest, LookupReadsTheCatalogueInForce) {
     write(cache("moregames.xml"), "<Tallyvane><Version>x</Version></Tallyvane>");
     EXPECT_EQ(m.gameData("loading").link, "pre");
     EXPECT_EQ(m.moreGamesCandidates(), std::vector<std::string>{"loading"});
+
+    // A truncated or garbled preinstalled catalogue is traced and gives no games, not part of its list.
+    fs::remove(cache("moregames.xml"));
+    const std::string good = read(tmp + "/app/Data/IconsForOtherGames/moregames.xml");
+    std::string garbled = good;
+    garbled.replace(garbled.find("<Version>0"), 10, "<Ver\x01ion>0");
+    for (const std::string& damaged : {good.substr(0, good.find("</Games>")), garbled}) {
+        preinstall("moregames.xml", damaged);
+        rt::TraceCapture traces;
+        EXPECT_TRUE(m.moreGamesCandidates().empty());
+        EXPECT_TRUE(m.featuredCandidates().empty());
+        EXPECT_EQ(m.gameData("loading").link, "");
+        EXPECT_TRUE(traces.contains("Preinstalled moregames.xml is damaged")) << traces.text();
+        EXPECT_EQ(read(tmp + "/app/Data/IconsForOtherGames/moregames.xml"), damaged) << "left as it is";
+    }
 }
 
 TEST_F(GameIconManagerTest, StoredImagesAlwaysComplete) {
@@ -433,20 +448,24 @@ TEST_F(GameIconManagerTest, StoredImagesAlwaysComplete) {
     write(cache("disguised.jpg"),
           std::string("\xFF\xD8\xFF\xC0\x00\x11\x08\x01\x01\x01\x01", 11) +
               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"30000\" height=\"30000\"/>");
+    // The installation's own files are shown as placeholders when bad, and never removed.
+    const std::string shipped = tmp + "/app/Data/IconsForOtherGames/loadingFeature/";
+    preinstall("loadingFeature/Icon.jpg", "");
+    preinstall("loadingFeature/Title.png", "\x89PNG garbled");
     struct Case {
-        const char* file;
+        std::string file;
         int width, height;
         bool placeholder;
-    } cases[] = {{"good.png", 7, 5, false},
-                 {"garbage.jpg", 256, 256, true},
-                 {"huge.png", 256, 256, true},
-                 {"disguised.jpg", 256, 256, true},
-                 {"missing.png", 256, 256, true}};
+    } cases[] = {{cache("good.png"), 7, 5, false},       {cache("garbage.jpg"), 256, 256, true},
+                 {cache("huge.png"), 256, 256, true},    {cache("disguised.jpg"), 256, 256, true},
+                 {cache("missing.png"), 256, 256, true}, {shipped + "Icon.jpg", 256, 256, true},
+                 {shipped + "Title.png", 256, 256, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
+        const bool ownFile = c.file.rfind(shipped, 0) == 0;
         std::shared_ptr<rt::Bitmap> got;
-        GameIconManager::decodeStoredImage(cache(c.file), 256, 256,
-                                           [&](std::shared_ptr<rt::Bitmap> b) { got = b; });
+        rt::TraceCapture traces;
+        GameIconManager::decodeStoredImage(c.file, 256, 256, [&](std::shared_ptr<rt::Bitmap> b) { got = b; });
         EXPECT_FALSE(got) << "completes on a later frame";
         tp.advance(50);
         ASSERT_TRUE(got);
@@ -456,7 +475,9 @@ TEST_F(GameIconManagerTest, StoredImagesAlwaysComplete) {
         EXPECT_TRUE(got->smoothing());
         if (c.placeholder) {
             EXPECT_EQ(image.pixels[0] & image.pixels[3] & image.pixels.back(), 255) << "opaque white";
-            EXPECT_FALSE(fs::exists(cache(c.file))) << "a cached icon that cannot be shown is not kept";
+            EXPECT_TRUE(traces.contains("the placeholder is shown")) << traces.text();
+            EXPECT_EQ(fs::exists(c.file), ownFile)
+                << "a cached icon that cannot be shown is not kept; a file of the installation is left alone";
         }
     }
 }

@@ -2,11 +2,13 @@
 #include "../shell/ShellFixture.h"
 #include "escapes/Room.h"
 #include "runtime/TraceCapture.h"
+#include "support/MountedFolder.h"
 
 #include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 namespace velmora::test {
 
@@ -71,6 +73,77 @@ TEST_F(StoreFaultsTest, AStoreLockedByAnotherProgramIsNeitherMovedAsideNorOverwr
     EXPECT_TRUE(Save::isLevelFinished(2));
     EXPECT_TRUE(Save::wasDiamondFound(4));
     EXPECT_EQ(Save::diamondsCollected(), 2);
+}
+
+// A store that can be read but not written, from the start of a run: its progress shows and is played
+// from, and what changed is written once the store takes writes again.
+TEST_F(StoreFaultsTest, AStoreThatRefusesWritesIsPlayedFromAndWrittenOnceItTakesThemAgain) {
+    using Kind = MountedFolder::Kind;
+    const std::string folder = fs::path(dbPath()).parent_path().string();
+    const std::string filler = folder + "/filler";
+    using Bytes = std::vector<std::uint8_t>;
+    for (const char* what : {"a read-only folder", "a read-only file", "a full disk"}) {
+        SCOPED_TRACE(what);
+        const bool full = what == std::string("a full disk");
+        store.close();
+        for (const char* ext : {"", "-wal", "-shm"})
+            fs::remove(dbPath() + ext);
+        std::optional<MountedFolder> mount;
+        if (full) mount.emplace(folder, Kind::Tiny);
+        if (full && !mount->active()) {
+            GTEST_SKIP() << "this process may not mount a folder";
+        }
+        ASSERT_TRUE(store.open(dbPath()));
+        Save::reset();
+        Save::load();
+        Save::finishLevel(1);
+        Save::finishLevel(2);
+        Save::storeRoomReplay(3, {1, 2, 3, 4});
+        store.close();
+
+        if (full) {
+            std::ofstream out(filler, std::ios::binary);
+            const std::string block(4096, 'x');
+            while (out.write(block.data(), block.size()) && out.flush()) {
+            }
+        } else {
+            mount.emplace(what == std::string("a read-only file") ? dbPath() : folder, Kind::ReadOnly);
+            if (!mount->active()) {
+                GTEST_SKIP() << "this process may not mount a folder";
+            }
+        }
+        Save::reset();
+        {
+            rt::TraceCapture traces;
+            ASSERT_TRUE(store.open(dbPath())) << traces.text();
+            EXPECT_TRUE(store.isReadOnly());
+            Save::load();
+            EXPECT_TRUE(Save::isLevelFinished(2));
+            EXPECT_TRUE(Save::isLevelAvailable(3));
+            EXPECT_EQ(Save::getRoomReplayData(3), (Bytes{1, 2, 3, 4}));
+            Save::storeRoomReplay(3, {1, 2, 3, 4, 5, 6});
+            Save::finishLevel(3);
+            Save::storeRoomReplay(4, {1, 2, 7, 7});
+            EXPECT_TRUE(traces.contains("cannot be written now")) << traces.text();
+            EXPECT_TRUE(Save::isLevelFinished(3));
+            EXPECT_FALSE(Save::getRoomReplayData(3));
+            EXPECT_EQ(Save::getRoomReplayData(4), (Bytes{1, 2, 7, 7}));
+        }
+
+        if (full)
+            fs::remove(filler);
+        else
+            ASSERT_TRUE(mount->setReadOnly(false));
+        Save::setSoundsOn(false); // the next write finds the store writable and brings it up to date
+        EXPECT_FALSE(store.isReadOnly());
+        restart();
+        EXPECT_TRUE(Save::isLevelFinished(2));
+        EXPECT_TRUE(Save::isLevelFinished(3));
+        EXPECT_FALSE(Save::areSoundsEnabled());
+        EXPECT_FALSE(Save::getRoomReplayData(3));
+        EXPECT_EQ(Save::getRoomReplayData(4), (Bytes{1, 2, 7, 7}));
+        store.close();
+    }
 }
 
 TEST_F(StoreFaultsTest, DamagedFilesMovedAsideWithinOneSecondKeepTheirOwnNames) {

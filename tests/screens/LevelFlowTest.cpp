@@ -7,6 +7,7 @@
 #include "documents/Menu/RateScreen.h"
 #include "documents/Views/OverlayView.h"
 #include "runtime/Event.h"
+#include "runtime/TraceCapture.h"
 #include "screens/ScreensFixture.h"
 #include "util/Publisher.h"
 #include "view/Cover.h"
@@ -16,6 +17,8 @@
 #include "view/Rate.h"
 #include "view/level/LevelButton.h"
 #include "view/level/LevelDebug.h"
+
+#include <sqlite3.h>
 
 namespace velmora::test {
 namespace {
@@ -153,6 +156,53 @@ TEST_F(LevelFlowTest, AStoredReplayOffersContinueWhichPlaysItBack) {
     EXPECT_FALSE(Save::getRoomReplayData(1)) << "reset erases the replay before the start";
     settle();
     EXPECT_TRUE(room()->main->lamp->enabled());
+}
+
+// A replay the room cannot play is kept aside once and offered no more; what of it played is stored.
+TEST_F(LevelFlowTest, AReplayTheRoomRefusesIsKeptAsideAndNotOfferedAgain) {
+    auto select = openLevelSelect();
+    tapLevel(*select, 0);
+    settle();
+    TestPlatform::tap(*room()->main->lamp);
+    const auto lampOnly = room()->replay();
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> stored;
+        std::optional<std::vector<std::uint8_t>> offeredAfter;
+    };
+    std::vector<std::uint8_t> failsAfterTheLamp = lampOnly;
+    failsAfterTheLamp.insert(failsAfterTheLamp.end(), {40, 1});
+    for (const Case& c : {Case{"random bytes", {0x9c, 0x31, 0xe7, 0x05, 0x77}, std::nullopt},
+                          Case{"a bad record after the lamp", failsAfterTheLamp, lampOnly}}) {
+        SCOPED_TRACE(c.what);
+        Save::storeRoomReplay(1, c.stored);
+        menu->removeAllViews();
+        select = openLevelSelect();
+        tapLevel(*select, 0);
+        auto* dialog = topMenuAs<LoadSaveScreen>();
+        ASSERT_TRUE(dialog);
+        rt::TraceCapture traces;
+        TestPlatform::tap(*dialog->loadButton);
+        settle();
+        EXPECT_TRUE(traces.contains("cannot be played back")) << traces.text();
+        EXPECT_EQ(Save::getRoomReplayData(1), c.offeredAfter);
+
+        int kept = 0;
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(store.path().c_str(), &db), SQLITE_OK);
+        sqlite3_stmt* q = nullptr;
+        sqlite3_prepare_v2(
+            db,
+            "SELECT value FROM records WHERE store = 'Zorvanel' AND field LIKE 'Zorvanel_Room_1.damaged-%'",
+            -1, &q, nullptr);
+        while (sqlite3_step(q) == SQLITE_ROW) {
+            const auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(q, 0));
+            kept += std::vector<std::uint8_t>(p, p + sqlite3_column_bytes(q, 0)) == c.stored;
+        }
+        sqlite3_finalize(q);
+        sqlite3_close(db);
+        EXPECT_EQ(kept, 1);
+    }
 }
 
 TEST_F(LevelFlowTest, AFreshStartOfLevelFourShowsTheRatingPromptWhichStopsTaps) {

@@ -236,6 +236,34 @@ TEST_F(MenuTest, LanguageFollowsTheDeviceWithEnglishAsFallback) {
     EXPECT_FALSE(Language::shared().activeLanguage());
 }
 
+TEST_F(MenuTest, ADamagedLanguageFileIsTracedAndEnglishShowsInItsPlace) {
+    writeAsset("Text/English.yaml", "mPlay: \"Play\"\nmOptions: \"Options\"\n");
+    struct Case {
+        const char* what;
+        const char* croatian;
+        const char* trace;
+    };
+    for (const Case& c :
+         {Case{"empty", "", "holds no text"},
+          Case{"half of it", "mPlay: \"Igraj\"\n", "lacks 1 of the texts of Text/English.yaml (mOptions)"},
+          Case{"cut off in a text", "mPlay: \"Igraj\"\nmOptions: \"Post", "is cut off"}}) {
+        SCOPED_TRACE(c.what);
+        writeAsset("Text/Croatian.yaml", c.croatian);
+        Language::shared().reset();
+        rt::TraceCapture traces;
+        EXPECT_EQ(GameMain::chooseLanguage("hr"), "English");
+        EXPECT_EQ(Language::shared().getText("mOptions"), "Options");
+        EXPECT_TRUE(traces.contains(c.trace)) << traces.text();
+        EXPECT_TRUE(traces.contains("English is used in its place")) << traces.text();
+    }
+    // With no English to stand in, a damaged file is still better than raw keys everywhere.
+    std::filesystem::remove(std::filesystem::path(Platform::resolvePath("Text/English.yaml")));
+    Language::shared().reset();
+    rt::TraceCapture quiet;
+    EXPECT_EQ(GameMain::chooseLanguage("hr"), "Croatian");
+    EXPECT_EQ(Language::shared().getText("mPlay"), "Igraj");
+}
+
 TEST_F(MenuTest, DialogActorSitsBottomRightAtScaleOneAndFollowsResizes) {
     startMenu();
     auto dialog = std::make_shared<rt::Sprite>();

@@ -174,7 +174,7 @@ TEST_F(SaveTest, AFailedWriteStaysInEffectAndIsWrittenWithTheNextOne) {
     Save::setMusicOn(false);
     Save::storeRoomReplay(2, {1, 2, 7});
     EXPECT_TRUE(traces.contains("could not be read yet; it is not written over")) << traces.text();
-    EXPECT_TRUE(traces.contains("Zorvanel_Room_2")) << traces.text();
+    EXPECT_TRUE(traces.contains("Storing the room replay of Zorvanel_Room_2 failed")) << traces.text();
     EXPECT_FALSE(Save::isMusicEnabled());
     EXPECT_EQ(Save::getRoomReplayData(2), (std::vector<std::uint8_t>{1, 2, 7}));
 

@@ -77,8 +77,9 @@ void listenToRoom(const std::shared_ptr<LevelStart>& start, Room& room,
     // A playback writes the store once, when it ends, not once per replayed record.
     if (start->save) {
         *replaying = true;
-        room.loadFromReplay(*start->save);
+        const bool whole = room.loadFromReplay(*start->save);
         *replaying = false;
+        if (!whole) Save::setAsideRoomReplay(start->level, *start->save);
         if (room.replay().size() > 2) Save::storeRoomReplay(start->level, room.replay());
     }
 }

@@ -93,6 +93,8 @@ TEST(ScenegenLayout, BrokenLayoutsNameTheirLine) {
         {"shape area as a rectangle", "dummy r1\narea r1_shapeArea at 0 0 size 1 1\n", 4, "must be a shape"},
         {"alpha as a fraction", "image a at 0 0 size 1 1 alpha 0.5 draw p\n", 3, "alpha is written as n/255"},
         {"image without picture", "image a at 0 0 size 1 1\n", 3, "an image needs a picture"},
+        {"image with two pictures", "image a at 0 0 size 1 1 draw p view Other\n", 3,
+         "an image needs a picture"},
         {"unknown attribute", "image a at 0 0 size 1 1 draw p visble\n", 3, "unknown attribute `visble`"},
         {"keyword name", "dummy delete\n", 3, "C++ keyword"},
     };
@@ -123,6 +125,7 @@ TEST(ScenegenContent, ReusedAssetsAndTextKeysAreCheckedAcrossTheLevel) {
         return c;
     };
     EXPECT_NO_THROW(validateContent(content("image y at 0 0 asset A_r8_x\n")));
+    EXPECT_NO_THROW(validateContent(content("image y at 0 0 size 4 3 view A\n")));
     struct Case {
         std::string body;
         std::optional<std::map<std::string, std::string>> english;
@@ -130,6 +133,8 @@ TEST(ScenegenContent, ReusedAssetsAndTextKeysAreCheckedAcrossTheLevel) {
     } cases[] = {
         {"image y at 0 0 asset A_missing\n", {}, "asset `A_missing` is made by no object of Rooms/R"},
         {"image y at 0 0 size 1 1 draw nowhere\n", {}, "no picture or prop named `nowhere`"},
+        {"image y at 0 0 size 4 3 view Nowhere\n", {}, "view `Nowhere`: no document of that name"},
+        {"image y at 0 0 size 4 3 view B\n", {}, "view `B` shows views itself"},
         {"text t at 0 0 size 9 9 text mPlay style Title\n",
          std::map<std::string, std::string>{{"mMenu", "Menu"}}, "text key `mPlay` is not in"},
     };

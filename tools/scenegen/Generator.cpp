@@ -44,9 +44,14 @@ const Surface& Generator::picture(const Document& doc, const std::string& assetI
     for (const Document& owner : _content.documents) {
         if (owner.packagePath != doc.packagePath || owner.packageKind != doc.packageKind) continue;
         for (const LayoutObject& o : owner.objects) {
-            if (o.kind != Kind::Image || o.picture.empty() || owner.assetId(o) != assetId) continue;
-            Painter painter(_content, &owner);
+            if (o.kind != Kind::Image || (o.picture.empty() && o.view.empty()) || owner.assetId(o) != assetId)
+                continue;
             auto w = static_cast<int>(std::ceil(o.width)), h = static_cast<int>(std::ceil(o.height));
+            if (!o.view.empty()) {
+                Surface drawn = view(o.view, w, h);
+                return _pictures[assetId] = std::move(drawn);
+            }
+            Painter painter(_content, &owner);
             Surface drawn = painter.render(o.picture, o.args, w, h, o.where);
             return _pictures[assetId] =
                        o.widen > 0 ? mirrorSides(drawn, static_cast<int>(o.widen)) : std::move(drawn);
@@ -180,6 +185,23 @@ Surface Generator::preview(const std::string& documentName, const PreviewOptions
     cairo_destroy(cr);
     cairo_surface_flush(canvas.get());
     return canvas;
+}
+
+Surface Generator::view(const std::string& documentName, int width, int height) {
+    Surface full = preview(documentName, {});
+    const double w = cairo_image_surface_get_width(full.get()),
+                 h = cairo_image_surface_get_height(full.get());
+    const double scale = std::max(width / w, height / h);
+    Surface out(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    cairo_t* cr = cairo_create(out.get());
+    cairo_translate(cr, (width - w * scale) / 2, (height - h * scale) / 2);
+    cairo_scale(cr, scale, scale);
+    cairo_set_source_surface(cr, full.get(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(out.get());
+    return out;
 }
 
 Surface Generator::sheet(const std::string& level, const PreviewOptions& options) {

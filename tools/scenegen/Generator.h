@@ -24,6 +24,8 @@ class Generator {
     };
     // The document's pictures composited at their places, as the builders place them.
     Surface preview(const std::string& documentName, const PreviewOptions& options);
+    // The document as it first stands, scaled to cover width x height about its centre.
+    Surface view(const std::string& documentName, int width, int height);
     // Every document of a level (its layouts folder), each labelled with its name, on one contact sheet.
     Surface sheet(const std::string& level, const PreviewOptions& options);
 

@@ -57,6 +57,7 @@ struct LayoutObject {
     std::string reusedAsset;                 // "asset": another object's picture
     std::string picture;                     // "draw": the recipe
     std::map<std::string, std::string> args; // arguments of the recipe
+    std::string view;                        // "view": another document as it first stands, scaled to cover
     std::string text, style;
     int parent = -1; // index into Document::objects
     int depth = 0;

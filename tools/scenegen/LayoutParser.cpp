@@ -262,6 +262,8 @@ LayoutObject readObject(const LayoutLine& line, Kind kind) {
                 o.args[t[i].substr(0, eq)] = t[i].substr(eq + 1);
                 ++i;
             }
+        } else if (key == "view") {
+            o.view = word(t, i, line.where, key);
         } else if (key == "text") {
             o.text = word(t, i, line.where, key);
         } else if (key == "style") {
@@ -287,8 +289,8 @@ LayoutObject readObject(const LayoutLine& line, Kind kind) {
             o.points[k + 1] = std::round(x * sn + y * c) + 0.0;
         }
     }
-    forbid(kind != Kind::Image && (!o.picture.empty() || !o.reusedAsset.empty()),
-           "picture (`draw`, `asset`)");
+    forbid(kind != Kind::Image && (!o.picture.empty() || !o.reusedAsset.empty() || !o.view.empty()),
+           "picture (`draw`, `asset`, `view`)");
     forbid(kind != Kind::Text && (!o.text.empty() || !o.style.empty()), "`text` or `style`");
     forbid(kind != Kind::Dummy && o.mouseChildren, "`takes-taps`");
     forbid(kind != Kind::Image && o.noMask, "`nomask`");
@@ -298,9 +300,10 @@ LayoutObject readObject(const LayoutLine& line, Kind kind) {
     switch (kind) {
     case Kind::Image:
         require(hasAt, "`at X Y`");
-        if (o.picture.empty() == o.reusedAsset.empty())
-            fail(line.where, "an image needs a picture: `draw RECIPE` or `asset ID` (one of them)");
-        require(!o.picture.empty() ? o.hasSize : true, "`size W H` for its picture");
+        if (!o.picture.empty() + !o.reusedAsset.empty() + !o.view.empty() != 1)
+            fail(line.where,
+                 "an image needs a picture: `draw RECIPE`, `asset ID` or `view DOCUMENT` (one of them)");
+        require(o.reusedAsset.empty() ? o.hasSize : true, "`size W H` for its picture");
         break;
     case Kind::Area:
         require(hasAt, "`at X Y`");
@@ -678,6 +681,16 @@ void validateContent(const Content& content) {
             if (o.kind == Kind::Image && !o.picture.empty() && !doc.pictures.count(o.picture) &&
                 !content.props.count(o.picture))
                 fail(o.where, "no picture or prop named `" + o.picture + "`");
+            if (!o.view.empty()) {
+                const Document* viewed = nullptr;
+                for (const Document& d : content.documents)
+                    if (d.name == o.view) viewed = &d;
+                if (!viewed) fail(o.where, "view `" + o.view + "`: no document of that name");
+                for (const LayoutObject& inner : viewed->objects)
+                    if (!inner.view.empty())
+                        fail(o.where, "view `" + o.view + "` shows views itself (line " +
+                                          std::to_string(inner.where.line) + ")");
+            }
             if (o.kind == Kind::Image && !o.reusedAsset.empty() && !made[key].count(o.reusedAsset))
                 fail(o.where, "asset `" + o.reusedAsset + "` is made by no object " +
                                   (doc.packageKind == PackageKind::Embed ? "of this document"

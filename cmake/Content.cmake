@@ -15,7 +15,7 @@ target_link_libraries(scenegen_core PUBLIC PkgConfig::CAIRO libzip::zip SDL2::SD
 
 # The tool runs at build time: no sanitizers, some optimisation.
 add_executable(scenegen ${SCENEGEN_SOURCES})
-set_property(TARGET scenegen PROPERTY COMPILE_OPTIONS -O2 -Wall -Wextra -Wno-unused-parameter)
+set_property(TARGET scenegen PROPERTY COMPILE_OPTIONS -O2 ${VELMORA_WARNING_OPTIONS})
 set_property(TARGET scenegen PROPERTY LINK_OPTIONS "")
 target_include_directories(scenegen PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tools)
 target_link_libraries(scenegen PRIVATE PkgConfig::CAIRO libzip::zip SDL2::SDL2 SDL2_image::SDL2_image)

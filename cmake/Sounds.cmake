@@ -3,7 +3,7 @@
 file(GLOB SOUNDGEN_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tools/soundgen/*.cpp)
 add_executable(soundgen ${SOUNDGEN_SOURCES})
 # Runs at build time: optimised and without sanitizers even in the sanitizer build.
-set_property(TARGET soundgen PROPERTY COMPILE_OPTIONS -O2 -Wall -Wextra -Wno-unused-parameter)
+set_property(TARGET soundgen PROPERTY COMPILE_OPTIONS -O2 ${VELMORA_WARNING_OPTIONS})
 set_property(TARGET soundgen PROPERTY LINK_OPTIONS "")
 
 file(GLOB VELMORA_SOUND_RECIPES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/content/sounds/*.sound)

@@ -1,20 +1,21 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the sanitizer build and runs every test and the soft-lock explorer,
-# then each fuzz target briefly.
+# then each fuzz target briefly. A compiler warning fails every build here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/check-format.sh
-cmake --preset dev >/dev/null
+strict=(-DVELMORA_WARNINGS_AS_ERRORS=ON)
+cmake --preset dev "${strict[@]}" >/dev/null
 cmake --build --preset dev
 ctest --preset dev
 # The soft-lock explorer builds thousands of rooms: an optimised build of its own keeps it within budget.
 # Rows marked "explore manual" are explored only when asked (ctest --preset explore -L explore-Room5).
-cmake --preset explore >/dev/null
+cmake --preset explore "${strict[@]}" >/dev/null
 cmake --build --preset explore
 ctest --preset explore -LE explore-manual
 if compgen -G "fuzz/*.cpp" >/dev/null; then
-  cmake --preset fuzz >/dev/null
+  cmake --preset fuzz "${strict[@]}" >/dev/null
   cmake --build --preset fuzz
   for src in fuzz/*.cpp; do
     name=$(basename "$src" .cpp)

@@ -150,7 +150,8 @@ class Room : public rt::Sprite {
         template <class F, class = std::enable_if_t<std::is_invocable_v<F&> ||
                                                     std::is_invocable_v<F&, const InteractiveSpritePtr&>>>
         TargetAction(F f) {
-            if constexpr (std::is_constructible_v<bool, F&>) {
+            // Only what can be null is asked: a lambda without captures converts to bool, and is never null.
+            if constexpr (std::is_constructible_v<bool, F&> && !std::is_empty_v<F>) {
                 if (!static_cast<bool>(f)) return;
             }
             if constexpr (std::is_same_v<F, Callback>)
@@ -186,10 +187,10 @@ class Room : public rt::Sprite {
                     bool disablesBackButton = false);
     // actionMove with its flags named: actionMove(a, scene, {.predicate = p, .transparent = true}).
     struct MoveOptions {
-        Predicate predicate;
+        Predicate predicate = {};
         bool transparent = false;
-        Callback onComplete;
-        Callback onPop;
+        Callback onComplete = {};
+        Callback onPop = {};
         bool disablesBackButton = false;
     };
     void actionMove(const InteractiveSpritePtr& target, const IDocumentPtr& scene, MoveOptions options) {

@@ -16,7 +16,7 @@ struct TweenOptions {
     bool linear = false;  // default: exponential ease-out
     int repeat = 0;       // extra legs after the first
     bool reflect = false; // every other leg runs backwards
-    std::function<void()> onComplete;
+    std::function<void()> onComplete = {};
     ScopeId owner = Scope::current();
 };
 

@@ -253,7 +253,9 @@ TEST_F(InventoryTest, MoreItemsThanTheColumnShowsShareItInSmallerCellsThatAllTak
         const rt::Rect light = findObject(*inventory->view(), "selectedItemBackground3")->getBounds(nullptr);
         EXPECT_NEAR(light.y + light.height / 2, cells[2].y + cells[2].height / 2, 4 * cells[2].height / 84);
         TestPlatform::tap(*many[2]);
-        if (count == 19) EXPECT_LT(many[7]->parent()->scaleX(), 0.5) << "nineteen are laid out two abreast";
+        if (count == 19) {
+            EXPECT_LT(many[7]->parent()->scaleX(), 0.5) << "nineteen are laid out two abreast";
+        }
     }
 }
 

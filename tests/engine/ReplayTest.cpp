@@ -65,7 +65,9 @@ TEST(ReplayTest, RefusalsAndFailures) {
         else
             EXPECT_EQ(traces.count("NOTE(Brannoc)"), 0u) << traces.text();
         EXPECT_EQ(int(room->bellRuns.size()), c.bellRunsAfter);
-        if (c.refused) EXPECT_EQ(room->replay(), before);
+        if (c.refused) {
+            EXPECT_EQ(room->replay(), before);
+        }
         EXPECT_EQ(room->soundsDisabled(), sounds);
         EXPECT_TRUE(Transition::enabled);
     }

@@ -302,16 +302,19 @@ TEST_F(GameIconManagerTest, SyncAgainstTheServer) {
         EXPECT_EQ(synced, c.expectSync) << traces;
         for (const auto& [file, source] : c.present) {
             EXPECT_TRUE(rt::Files::exists(cache(file))) << file << "\n" << traces;
-            if (!source.empty()) EXPECT_EQ(read(cache(file)), served(source)) << file;
+            if (!source.empty()) {
+                EXPECT_EQ(read(cache(file)), served(source)) << file;
+            }
         }
         for (const auto& entry : c.absent)
             EXPECT_FALSE(fs::exists(fs::symlink_status(cache(entry)))) << entry;
         for (const auto& line : c.traces)
             EXPECT_NE(traces.find(line), std::string::npos) << line << "\n" << traces;
-        if (c.expectSync)
+        if (c.expectSync) {
             EXPECT_EQ(read(cache(c.fileName)), c.served);
-        else if (c.stored)
+        } else if (c.stored) {
             EXPECT_EQ(read(cache(c.fileName)), *c.stored) << "the catalogue in force stays";
+        }
         // Whatever the catalogue says, nothing lands outside the cache.
         std::set<std::string> outside;
         std::error_code ec;

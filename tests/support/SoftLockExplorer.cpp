@@ -731,7 +731,7 @@ std::string SoftLockExplorer::checkInventory() {
 bool SoftLockExplorer::explore(int stateIndex) {
     const std::string key = _states[stateIndex].key;
     std::vector<Position> positions;
-    positions.push_back({_states[stateIndex].replay, _states[stateIndex].dirty, -1, {}, {}, ""});
+    positions.push_back({_states[stateIndex].replay, _states[stateIndex].dirty, -1, {}, {}, "", {}});
     rebuild(positions[0].replay);
     if (stateKey(*_room) != key && positions[0].dirty != positions[0].replay) {
         ++_result.hiddenStates;

@@ -23,13 +23,6 @@ Room::Sprites pieces(ScriptDocument& d) {
     return out;
 }
 
-std::string order(const Room::Sprites& list) {
-    std::string out;
-    for (const auto& p : list)
-        out += p->name();
-    return out;
-}
-
 // Piece names by place, read from their positions.
 std::string byPlace(const Room::Sprites& list) {
     std::string out(list.size(), '?');

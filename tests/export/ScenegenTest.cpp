@@ -32,8 +32,10 @@ TEST(ScenegenLayout, ChildrenTakeTheirParentsPathAndHitAreasTheirDefaults) {
                          "dummy lock1 at 5 6 takes-taps\n"
                          "  area bounds at 0 0 size 4 4\n"
                          "  image s2 at 1 2 size 3 3 hidden alpha 128/255 correct draw bg\n"
-                         "area lock1_area at 0 0 size 9 9\n");
-    ASSERT_EQ(doc.objects.size(), 5u);
+                         "area lock1_area at 0 0 size 9 9\n"
+                         "dummy drawer\n"
+                         "area drawer_area at 0 0 size 9 9 not-clickable\n");
+    ASSERT_EQ(doc.objects.size(), 7u);
     EXPECT_EQ(names(doc, {0, 1, 2, 3, 4}),
               (std::vector<std::string>{"background", "lock1", "lock1_bounds", "lock1_s2", "lock1_area"}));
     const LayoutObject& bounds = doc.objects[2];
@@ -46,6 +48,9 @@ TEST(ScenegenLayout, ChildrenTakeTheirParentsPathAndHitAreasTheirDefaults) {
     // The hit area is hidden and clickable without saying so.
     EXPECT_FALSE(doc.objects[4].visible);
     EXPECT_TRUE(doc.objects[4].interactive);
+    // Unless it says it is not.
+    EXPECT_FALSE(doc.objects[6].visible);
+    EXPECT_FALSE(doc.objects[6].interactive);
 }
 
 TEST(ScenegenLayout, FamiliesSortByNumberAndNestedFamiliesMakeCollectionsOfCollections) {
@@ -97,6 +102,8 @@ TEST(ScenegenLayout, BrokenLayoutsNameTheirLine) {
          "an image needs a picture"},
         {"unknown attribute", "image a at 0 0 size 1 1 draw p visble\n", 3, "unknown attribute `visble`"},
         {"keyword name", "dummy delete\n", 3, "C++ keyword"},
+        {"clickable and not", "image a at 0 0 size 1 1 clickable not-clickable draw p\n", 3, "not both"},
+        {"dummy not clickable", "dummy a not-clickable\n", 3, "takes no `clickable` or `not-clickable`"},
     };
     for (const Case& c : cases) {
         try {

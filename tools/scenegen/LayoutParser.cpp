@@ -229,8 +229,9 @@ LayoutObject readObject(const LayoutLine& line, Kind kind) {
             if (hasVisibility) fail(line.where, "give `hidden` or `shown`, not both");
             o.visible = key == "shown";
             hasVisibility = true;
-        } else if (key == "clickable") {
-            o.interactive = true;
+        } else if (key == "clickable" || key == "not-clickable") {
+            if (hasClickable) fail(line.where, "give `clickable` or `not-clickable`, not both");
+            o.interactive = key == "clickable";
             hasClickable = true;
         } else if (key == "correct") {
             o.correct = true;
@@ -315,7 +316,7 @@ LayoutObject readObject(const LayoutLine& line, Kind kind) {
         break;
     case Kind::Dummy:
         forbid(o.hasSize, "size (give it a `bounds` area child)");
-        forbid(hasClickable, "`clickable` (dummies always are)");
+        forbid(hasClickable, "`clickable` or `not-clickable` (dummies always take taps)");
         forbid(o.correct, "correct flag");
         forbid(o.pivotX != 0 || o.pivotY != 0, "pivot");
         o.interactive = true;

@@ -109,6 +109,27 @@ TEST(GeneratedDocumentRoom2Safe, EveryPictureComesFromTheGeneratedLibrary) {
     EXPECT_EQ(createGeneratedDocument("NoSuchDocument", nullptr), nullptr);
 }
 
+// Each image is found under its own document and name, though the figures share one picture, and the
+// drawers' hit areas are exported as not clickable.
+TEST(GeneratedDocumentRoomSpecial1, FiguresHaveTheirOwnAssetIdsAndTheDrawersAreasTakeNoTaps) {
+    test::TestPlatform tp;
+    auto package = std::make_shared<SwfPackage>();
+    ASSERT_TRUE(std::filesystem::exists("Data/Rooms/RoomSpecial1")) << "run from the build directory";
+    package->load("Data/Rooms/RoomSpecial1");
+    tp.frame();
+    for (int k = 1; k <= 12; ++k) {
+        const std::string id = "RoomSpecial1Chess_chessFigure" + std::to_string(k);
+        EXPECT_TRUE(package->createBitmap(id)->hasPixels()) << id;
+    }
+    auto drawers = createGeneratedDocument("RoomSpecial1DrawerZoom", nullptr);
+    ASSERT_NE(drawers, nullptr);
+    for (const auto& o : drawers->allObjects())
+        if (o->name() == "key_area" || o->name() == "drawerOpen_area") {
+            EXPECT_FALSE(o->buttonMode()) << o->name();
+            EXPECT_FALSE(o->enabled()) << o->name();
+        }
+}
+
 TEST(GeneratedDocumentBuiltIn, ViewsCarryTheirPicturesAndCollections) {
     test::TestPlatform tp;
     auto level = createGeneratedDocument("LevelNumberView", nullptr);

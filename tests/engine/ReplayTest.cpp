@@ -161,16 +161,19 @@ TEST(ReplayTest, ARecordedDiamondThatWasMarkedFoundIsDroppedFromTheRebuiltReplay
     EXPECT_FALSE(static_cast<FixtureRoom&>(*trip.replayed).main->diamond->enabled());
 }
 
+// Each completed line signals a change, as every "actorClicked" does, but the release is one record:
+// what the level flow stores on each signal is the replay with that record in it.
 TEST(ReplayTest, TwoWaitingActorLinesCompleteOnOneReleaseWithOneRecord) {
     TestPlatform tp;
     auto room = makeFixture();
-    int clicks = 0, changed = 0;
+    int clicks = 0;
+    std::vector<Bytes> stored;
     room->actor()->addEventListener(ActorEvent::ACTOR_CLICKED, [&](rt::Event&) { ++clicks; });
-    room->addEventListener(Room::ROOM_CHANGED, [&](rt::Event&) { ++changed; });
+    room->addEventListener(Room::ROOM_CHANGED, [&](rt::Event&) { stored.push_back(room->replay()); });
     room->actor()->simulateClick();
     EXPECT_EQ(room->linesDone, 2);
     EXPECT_EQ(clicks, 2);
-    EXPECT_EQ(changed, 2);
+    EXPECT_EQ(stored, (std::vector<Bytes>{{1, 2, 1}, {1, 2, 1}}));
     EXPECT_EQ(room->replay(), (Bytes{1, 2, 1}));
     room->actor()->simulateClick(); // nothing waits any more
     EXPECT_EQ(room->replay(), (Bytes{1, 2, 1}));
@@ -181,17 +184,22 @@ TEST(ReplayTest, TwoWaitingActorLinesCompleteOnOneReleaseWithOneRecord) {
     EXPECT_EQ(fresh->replay(), (Bytes{1, 2, 1})) << "the second actor record found nothing waiting";
 }
 
+// The flags come back before the first timed record; what the playback leaves is the state and the
+// replay the acting records rebuild. Each timed record switches sounds off and nothing switches them
+// on again: the level flow never plays at a speed.
 TEST(ReplayTest, TimedPlaybackRunsRecordsOnTimersAndRestoresFlagsAtOnce) {
     TestPlatform tp;
     auto room = makeFixture();
     const std::uint8_t bell = std::uint8_t(room->main->bell->index());
     room->loadFromReplay({1, 2, 3, bell, 9, 9, 3, bell}, 100);
     EXPECT_TRUE(Transition::enabled);
+    EXPECT_FALSE(room->soundsDisabled());
     EXPECT_TRUE(room->bellRuns.empty());
     rt::TraceCapture traces;
     tp.advance(350, 10);
     EXPECT_TRUE(traces.contains(FAILED)) << traces.text();
     EXPECT_EQ(room->bellRuns.size(), 6u) << "a failing timed record does not stop the later ones";
+    EXPECT_EQ(room->replay(), (Bytes{1, 2, 3, bell, 3, bell})) << "the failing record is not rebuilt";
     EXPECT_TRUE(room->soundsDisabled());
 }
 

@@ -111,32 +111,6 @@ TEST_F(Room1Test, OneTapOnTheArrowLeadsBackToTheWindow) {
     EXPECT_EQ(room->sceneStack()->sceneNames(), std::vector<std::string>{"Room1Main"});
 }
 
-// A player's taps land where the objects are drawn on a real screen, through the hit test: nothing the
-// companion asks for may sit under the dialog box or out of reach.
-// companion asks for may sit under the dialog box or out of reach. The walkthrough table plays 1136 x 720.
-TEST_F(Room1Test, ThePlayerFinishesTheTutorialByTappingTheScreen) {
-    ScreenTaps taps(platform);
-    for (auto [w, h] : {std::pair{960, 540}, std::pair{1920, 1080}, std::pair{1024, 768}}) {
-        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
-        Configuration::screenWidth = w;
-        Configuration::screenHeight = h;
-        platform.stage().resize(w, h);
-        finished = 0;
-        auto room = start(1, {.pictures = true}); // pictures give the objects without hit areas their extent
-        ASSERT_TRUE(room);
-        for (const auto& part : {walk.toTheLock, walk.afterTheLock})
-            for (const auto& step : part) {
-                const std::string failure = taps.tap(*room, step);
-                EXPECT_TRUE(failure.empty()) << step << ": " << failure;
-                harness.settle();
-            }
-        EXPECT_EQ(finished, 1);
-        finish(room);
-    }
-    Configuration::screenWidth = -1;
-    Configuration::screenHeight = -1;
-}
-
 TEST_F(Room1Test, DiamondFoundEarlierStillShowsAndLetsTheTutorialGoOn) {
     auto room = makeRoom1();
     int announced = 0, finished = 0;

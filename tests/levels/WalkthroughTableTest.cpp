@@ -66,7 +66,8 @@ TEST_P(Walkthrough, ReachesItsObjectsOnEveryScreenShape) {
     const WalkthroughRow& row = GetParam();
     ASSERT_TRUE(row.error.empty()) << row.error;
     if (row.steps.empty()) return;
-    for (auto [w, h] : {std::pair{1920, 1080}, std::pair{1024, 768}, std::pair{2400, 1080}}) {
+    for (auto [w, h] :
+         {std::pair{960, 540}, std::pair{1920, 1080}, std::pair{1024, 768}, std::pair{2400, 1080}}) {
         SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
         Configuration::screenWidth = w;
         Configuration::screenHeight = h;

@@ -9,7 +9,9 @@
 namespace velmora::test {
 namespace {
 
-TEST_F(OptionsTest, VideoLinkFollowsTheStoreBuild) {
+class WalkthroughsTest : public OptionsTest {};
+
+TEST_F(WalkthroughsTest, VideoLinkFollowsTheStoreBuild) {
     struct Case {
         const char* build;
         int level;
@@ -43,14 +45,14 @@ TEST_F(OptionsTest, VideoLinkFollowsTheStoreBuild) {
     }
 }
 
-TEST_F(OptionsTest, VideoIdsFromSettingsCannotLeaveTheVideoPage) {
+TEST_F(WalkthroughsTest, VideoIdsFromSettingsCannotLeaveTheVideoPage) {
     Publisher::applySettings({{"walkthroughVideo1", "x&list=1/../y#top"}});
     EXPECT_EQ(WalkthroughVideo::linkFor(1), "https://www.youtube.com/watch?v=x%26list%3D1%2F..%2Fy%23top");
     EXPECT_EQ(WalkthroughVideo::videoId(0), "-") << "outside the table";
     EXPECT_EQ(WalkthroughVideo::videoId(19), "-");
 }
 
-TEST_F(OptionsTest, CloseButtonKeepsToTheVisibleTopRightCorner) {
+TEST_F(WalkthroughsTest, CloseButtonKeepsToTheVisibleTopRightCorner) {
     auto video = open<WalkthroughVideo>(1);
     auto close = video->screen()->closeButton;
     for (auto [w, h] : {std::pair{1136.0, 720.0}, std::pair{2400.0, 1080.0}, std::pair{1024.0, 768.0},
@@ -65,7 +67,7 @@ TEST_F(OptionsTest, CloseButtonKeepsToTheVisibleTopRightCorner) {
     tp.stage().resize(1136, 720); // nothing listens any more
 }
 
-TEST_F(OptionsTest, WalkthroughListPagesAndAvailability) {
+TEST_F(WalkthroughsTest, WalkthroughListPagesAndAvailability) {
     Save::makeLevelAvailable(2);
     Save::makeLevelFinished(1);
     auto list = open<Walkthroughs>();
@@ -101,7 +103,7 @@ TEST_F(OptionsTest, WalkthroughListPagesAndAvailability) {
     EXPECT_EQ(list->page(), 4);
 }
 
-TEST_F(OptionsTest, WalkthroughListTopRowFollowsDiamondsAndStoreBuild) {
+TEST_F(WalkthroughsTest, WalkthroughListTopRowFollowsDiamondsAndStoreBuild) {
     struct Case {
         const char* build;
         bool allDiamonds;
@@ -140,7 +142,7 @@ TEST_F(OptionsTest, WalkthroughListTopRowFollowsDiamondsAndStoreBuild) {
     }
 }
 
-TEST_F(OptionsTest, SecretRoomVideoUsesTheSecretRoomId) {
+TEST_F(WalkthroughsTest, SecretRoomVideoUsesTheSecretRoomId) {
     Save::enableAllDiamonds();
     auto list = open<Walkthroughs>();
     opened.clear();

@@ -116,10 +116,14 @@ class PlaythroughTest : public ::testing::Test {
         settle();
     }
 
-    // The room of `level` built by the shell and shown: in the game layer, the black quad gone.
-    bool roomUp(const Room* previous) const {
+    // The room the shell holds now, to tell the next one from it. Held weakly, so the room may go, but
+    // not by its address: the next room may be built in the freed room's memory.
+    static std::weak_ptr<Room> currentRoom() { return LevelSelect::currentRoom(); }
+    // A room other than `previous` built by the shell and shown: in the game layer, the black quad gone.
+    bool roomUp(const std::weak_ptr<Room>& previous) const {
         const auto& room = LevelSelect::currentRoom();
-        return room && room.get() != previous && room->parent() == menu().viewGame().get() &&
+        const bool same = !previous.owner_before(room) && !room.owner_before(previous);
+        return room && !same && room->parent() == menu().viewGame().get() &&
                menu().viewOverlay()->numChildren() == 0;
     }
 
@@ -140,7 +144,7 @@ class PlaythroughTest : public ::testing::Test {
             ASSERT_NO_FATAL_FAILURE(
                 tap((forward ? select->rightButton : select->leftButton).get(), "the page arrow"));
         }
-        const Room* before = LevelSelect::currentRoom().get();
+        const auto before = currentRoom();
         ASSERT_NO_FATAL_FAILURE(tap(levelButton(level), "the button of level " + std::to_string(level)));
         auto* dialog = topAs<LoadSaveScreen>();
         ASSERT_EQ(dialog != nullptr, expectContinue) << "the continue-or-reset dialog for level " << level;
@@ -179,7 +183,7 @@ class PlaythroughTest : public ::testing::Test {
             EXPECT_TRUE(Save::wasDiamondFound(id)) << "level " << row.level << " diamond " << id;
     }
     // The next level's room comes up, or the finish screen after the last level.
-    void expectNextRoom(int level, const Room* previous) {
+    void expectNextRoom(int level, const std::weak_ptr<Room>& previous) {
         ASSERT_TRUE(waitFor([&] { return roomUp(previous) || topAs<FinishScreen>(); }))
             << "after level " << level << " the shell shows " << shown();
         if (level < 15) {
@@ -230,7 +234,7 @@ TEST_F(PlaythroughTest, FromTheCoverThroughEveryLevelAndTheDiamondDoorToTheSecre
             }
             ASSERT_NO_FATAL_FAILURE(startFromLevelSelect(6, true));
         }
-        const Room* room = LevelSelect::currentRoom().get();
+        const auto room = currentRoom();
         ASSERT_NO_FATAL_FAILURE(play(*row, resumeAt));
         ASSERT_NO_FATAL_FAILURE(expectNextRoom(level, room));
     }
@@ -242,7 +246,7 @@ TEST_F(PlaythroughTest, FromTheCoverThroughEveryLevelAndTheDiamondDoorToTheSecre
     ASSERT_TRUE(door) << shown();
     EXPECT_EQ(Save::diamondsCollected(), 15);
     ASSERT_TRUE(door->openDoor->visible()) << "every diamond was found on the way: the door stands open";
-    const Room* before = LevelSelect::currentRoom().get();
+    const auto before = currentRoom();
     ASSERT_NO_FATAL_FAILURE(tap(door->openDoor.get(), "the open door"));
     ASSERT_TRUE(waitFor([&] { return roomUp(before); })) << "the secret room never comes up: " << shown();
     const auto secret = WalkthroughRow::read(WalkthroughRow::nameOfLevel(GameMain::SPECIAL_ROOM));

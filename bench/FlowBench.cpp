@@ -209,8 +209,8 @@ void BM_FirstFrameOfLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstFrameOfLevel)->DenseRange(1, 15)->Arg(666)->Unit(benchmark::kMillisecond)->Iterations(8);
 
-// A frame of level 1 as it first stands: the companion's line up, its "tap to continue" pulsing, so
-// every frame is drawn.
+// A frame of level 1 as it first stands: the companion's line up, its "tap to continue" pulsing. The
+// share of frames drawn, and of the screen drawn anew in them.
 void BM_PulsingFrameOfLevel1(benchmark::State& state) {
     auto renderer = windowWithLevels(state);
     if (!renderer) return;
@@ -219,13 +219,17 @@ void BM_PulsingFrameOfLevel1(benchmark::State& state) {
     advance(6000);
     renderer->renderStage(rt::App::instance().stage());
     int drawn = 0, layers = 0;
+    double redrawn = 0;
     for (auto _ : state) {
         clockMs += 16;
         rt::App::instance().frame(clockMs);
-        drawn += renderer->renderStage(rt::App::instance().stage());
+        const bool drew = renderer->renderStage(rt::App::instance().stage());
+        drawn += drew;
+        if (drew) redrawn += double(renderer->pixelsRedrawn()) / (1136 * 720);
         layers += renderer->layersRendered();
     }
     state.counters["drawn"] = benchmark::Counter(drawn, benchmark::Counter::kAvgIterations);
+    state.counters["redrawn_share"] = drawn ? redrawn / drawn : 0;
     state.counters["layers"] = benchmark::Counter(layers, benchmark::Counter::kAvgIterations);
     state.counters["batches"] = static_cast<double>(renderer->batchesDrawn());
     room->dispose();

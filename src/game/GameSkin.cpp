@@ -101,7 +101,10 @@ const rt::TexturePtr& GameSkin::picture(Picture which) {
 }
 
 double GameSkin::pulse(double t) {
-    return std::sin(5 * t) * 0.25 + 0.75;
+    // In steps of an eighth of a second: a pulse this slow looks the same, and each step costs a
+    // drawn frame on a waiting screen.
+    constexpr double kSteps = 8;
+    return std::sin(5 * std::floor(t * kSteps) / kSteps) * 0.25 + 0.75;
 }
 
 void GameSkin::attachNewDisplayObject(const rt::DisplayObjectPtr& object, rt::Sprite& target,

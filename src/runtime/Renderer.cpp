@@ -185,7 +185,10 @@ class Walker {
                 return last;
         }
         Batch& b = _out.batches.emplace_back();
-        if (t) b.texture = *texture;
+        if (t) {
+            b.texture = *texture;
+            b.textureVersion = t->version();
+        }
         b.blend = s.blend;
         b.smoothing = smoothing;
         b.clipped = s.clipped;
@@ -360,6 +363,141 @@ void buildDrawList(const DisplayObject& root, const Matrix& rootMatrix, DrawList
     } else {
         w.object(root, s);
     }
+}
+
+// ---- what changed between two frames
+
+namespace {
+
+bool sameLayer(const LayerEntry& a, const LayerEntry& b);
+
+bool sameVertex(const Vertex& a, const Vertex& b) {
+    return a.x == b.x && a.y == b.y && a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a && a.u == b.u &&
+           a.v == b.v;
+}
+
+// Same state and the same triangles, though their vertices may differ.
+bool sameShape(const Batch& a, const Batch& b, const DrawList& la, const DrawList& lb) {
+    if (a.texture != b.texture || a.textureVersion != b.textureVersion || a.blend != b.blend ||
+        a.smoothing != b.smoothing || a.clipped != b.clipped || (a.clipped && !(a.clip == b.clip)) ||
+        a.vertexCount != b.vertexCount || a.indexCount != b.indexCount || (a.layer < 0) != (b.layer < 0))
+        return false;
+    if (a.layer >= 0 && !sameLayer(*la.layers[a.layer], *lb.layers[b.layer])) return false;
+    return std::equal(la.indices.begin() + a.firstIndex, la.indices.begin() + a.firstIndex + a.indexCount,
+                      lb.indices.begin() + b.firstIndex);
+}
+
+bool sameList(const DrawList& a, const DrawList& b) {
+    if (a.batches.size() != b.batches.size() || a.vertices.size() != b.vertices.size()) return false;
+    for (std::size_t i = 0; i < a.batches.size(); ++i)
+        if (!sameShape(a.batches[i], b.batches[i], a, b)) return false;
+    return std::equal(a.vertices.begin(), a.vertices.end(), b.vertices.begin(), sameVertex);
+}
+
+bool sameLayer(const LayerEntry& a, const LayerEntry& b) {
+    if (a.x != b.x || a.y != b.y || a.w != b.w || a.h != b.h || a.filtered != b.filtered) return false;
+    if (a.filtered && !std::equal(std::begin(a.filter.m), std::end(a.filter.m), std::begin(b.filter.m)))
+        return false;
+    return sameList(a.content, b.content);
+}
+
+// Pixels a set of vertices can touch, with a pixel to spare for rounding.
+class Box {
+  public:
+    void add(const Vertex& v) {
+        _l = std::min(_l, v.x);
+        _t = std::min(_t, v.y);
+        _r = std::max(_r, v.x);
+        _b = std::max(_b, v.y);
+    }
+    bool empty() const { return _r < _l; }
+    ClipRect pixels(int width, int height, const Batch& batch) const {
+        int l = std::max(0, static_cast<int>(std::floor(_l)) - 1);
+        int t = std::max(0, static_cast<int>(std::floor(_t)) - 1);
+        int r = std::min(width, static_cast<int>(std::ceil(_r)) + 1);
+        int b = std::min(height, static_cast<int>(std::ceil(_b)) + 1);
+        if (batch.clipped) {
+            l = std::max(l, batch.clip.x);
+            t = std::max(t, batch.clip.y);
+            r = std::min(r, batch.clip.x + batch.clip.w);
+            b = std::min(b, batch.clip.y + batch.clip.h);
+        }
+        return {l, t, std::max(0, r - l), std::max(0, b - t)};
+    }
+
+  private:
+    float _l = 1e30f, _t = 1e30f, _r = -1e30f, _b = -1e30f;
+};
+
+bool overlapOrTouch(const ClipRect& a, const ClipRect& b) {
+    return a.x <= b.x + b.w && b.x <= a.x + a.w && a.y <= b.y + b.h && b.y <= a.y + a.h;
+}
+
+ClipRect unite(const ClipRect& a, const ClipRect& b) {
+    int l = std::min(a.x, b.x), t = std::min(a.y, b.y);
+    int r = std::max(a.x + a.w, b.x + b.w), bt = std::max(a.y + a.h, b.y + b.h);
+    return {l, t, r - l, bt - t};
+}
+
+// Adds a rectangle, merging whatever it meets; past a few rectangles everything becomes one.
+void addArea(std::vector<ClipRect>& areas, ClipRect r) {
+    constexpr std::size_t kMaxAreas = 4;
+    if (r.w <= 0 || r.h <= 0) return;
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (auto it = areas.begin(); it != areas.end(); ++it)
+            if (overlapOrTouch(*it, r)) {
+                r = unite(*it, r);
+                areas.erase(it);
+                merged = true;
+                break;
+            }
+    }
+    areas.push_back(r);
+    if (areas.size() > kMaxAreas) {
+        for (std::size_t i = 1; i < areas.size(); ++i)
+            areas[0] = unite(areas[0], areas[i]);
+        areas.resize(1);
+    }
+}
+
+} // namespace
+
+std::vector<ClipRect> changedAreas(const DrawList& before, const DrawList& after, int width, int height) {
+    std::vector<ClipRect> areas;
+    const ClipRect whole{0, 0, width, height};
+    if (before.batches.size() != after.batches.size()) return {whole};
+    for (std::size_t i = 0; i < after.batches.size(); ++i) {
+        const Batch &a = before.batches[i], &b = after.batches[i];
+        const Vertex* va = before.vertices.data() + a.firstVertex;
+        const Vertex* vb = after.vertices.data() + b.firstVertex;
+        if (!sameShape(a, b, before, after)) {
+            // Whatever either drew there.
+            Box box;
+            for (std::uint32_t k = 0; k < a.vertexCount; ++k)
+                box.add(va[k]);
+            addArea(areas, box.pixels(width, height, a));
+            Box box2;
+            for (std::uint32_t k = 0; k < b.vertexCount; ++k)
+                box2.add(vb[k]);
+            addArea(areas, box2.pixels(width, height, b));
+            continue;
+        }
+        // The same triangles: those with a vertex moved or recoloured, where they were and are.
+        const int* idx = after.indices.data() + b.firstIndex;
+        for (std::uint32_t k = 0; k + 2 < b.indexCount; k += 3) {
+            const int i0 = idx[k], i1 = idx[k + 1], i2 = idx[k + 2];
+            if (sameVertex(va[i0], vb[i0]) && sameVertex(va[i1], vb[i1]) && sameVertex(va[i2], vb[i2]))
+                continue;
+            Box box;
+            for (int j : {i0, i1, i2}) {
+                box.add(va[j]);
+                box.add(vb[j]);
+            }
+            addArea(areas, box.pixels(width, height, b));
+        }
+    }
+    return areas;
 }
 
 } // namespace velmora::rt

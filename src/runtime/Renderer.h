@@ -33,6 +33,7 @@ struct Batch {
     bool smoothing = true;
     bool clipped = false;
     ClipRect clip;
+    std::uint64_t textureVersion = 0; // the texture's version when the list was built
     std::uint32_t firstVertex = 0, vertexCount = 0;
     std::uint32_t firstIndex = 0, indexCount = 0;
 };
@@ -78,6 +79,11 @@ struct DrawOptions {
 // space with contentOnly) to target pixels.
 void buildDrawList(const DisplayObject& root, const Matrix& rootMatrix, DrawList& out,
                    const DrawOptions& options);
+
+// The pixel rectangles of a width x height target where `after` may draw otherwise than `before`
+// (both built for that target), a few disjoint ones at most; none when the lists draw alike, the whole
+// target when they differ in their batches.
+std::vector<ClipRect> changedAreas(const DrawList& before, const DrawList& after, int width, int height);
 
 // Splits a simple polygon (either winding, possibly concave) into triangles by ear clipping; appends
 // index triples into `points` to `out`. Degenerate leftovers are fanned.

@@ -436,6 +436,62 @@ TEST(RenderStill, UnchangedFramesAreNotDrawnAgain) {
     EXPECT_TRUE(r->renderStage(tp.stage(), false)) << "a draw for reading pixels always draws";
 }
 
+// What a change can touch: where the changed object was and is, and only there; a change in the batches
+// themselves means the whole frame.
+TEST(RenderStill, ChangedAreasCoverWhatMovedOrRecoloured) {
+    Sprite root;
+    auto tex = solid(10, 10, 0x808080);
+    auto still = fill(50, 50, 10, 10, 0x00FF00);
+    auto box = fill(0, 0, 20, 20, 0x336699);
+    auto pic = make<Bitmap>(tex);
+    pic->setX(30);
+    root.addChild(still);
+    root.addChild(box);
+    root.addChild(pic);
+    DrawOptions opt{100, 80};
+    auto listOf = [&] {
+        DrawList list;
+        buildDrawList(root, Matrix{}, list, opt);
+        return list;
+    };
+    auto covers = [](const std::vector<ClipRect>& areas, int x, int y) {
+        for (const auto& a : areas)
+            if (x >= a.x && y >= a.y && x < a.x + a.w && y < a.y + a.h) return true;
+        return false;
+    };
+    DrawList before = listOf();
+    EXPECT_TRUE(changedAreas(before, listOf(), 100, 80).empty());
+
+    box->setX(10);
+    auto moved = changedAreas(before, listOf(), 100, 80);
+    EXPECT_TRUE(covers(moved, 0, 0) && covers(moved, 29, 19)) << "where it was and where it is";
+    EXPECT_FALSE(covers(moved, 55, 55)) << "not what stood still";
+
+    box->setX(0);
+    before = listOf();
+    pic->setAlpha(0.5);
+    auto faded = changedAreas(before, listOf(), 100, 80);
+    EXPECT_TRUE(covers(faded, 35, 5));
+    EXPECT_FALSE(covers(faded, 10, 10));
+
+    pic->setAlpha(1);
+    before = listOf();
+    tex->mutableImage().at(0, 0)[0] = 1;
+    auto repainted = changedAreas(before, listOf(), 100, 80);
+    EXPECT_TRUE(covers(repainted, 35, 5));
+    EXPECT_FALSE(covers(repainted, 55, 55));
+
+    before = listOf();
+    pic->setBlendMode(BlendMode::Add);
+    auto added = changedAreas(before, listOf(), 100, 80);
+    EXPECT_TRUE(covers(added, 35, 5));
+    EXPECT_FALSE(covers(added, 55, 55));
+    root.addChild(make<Bitmap>(solid(4, 4, 0xFFFFFF)));
+    auto whole = changedAreas(before, listOf(), 100, 80);
+    ASSERT_EQ(whole.size(), 1u) << "a batch more";
+    EXPECT_EQ(whole[0], (ClipRect{0, 0, 100, 80}));
+}
+
 // ---- the event pump
 
 TEST(RenderPlatformEvents, MapsMouseTouchKeysAndFocus) {

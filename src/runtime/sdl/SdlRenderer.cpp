@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -120,6 +121,7 @@ SdlRenderer::~SdlRenderer() {
         if (c.texture) SDL_DestroyTexture(c.texture);
     _layers.clear();
     if (_white) SDL_DestroyTexture(_white);
+    if (_frame) SDL_DestroyTexture(_frame);
     if (_owned) {
         if (_renderer) SDL_DestroyRenderer(_renderer);
         if (_window) SDL_DestroyWindow(_window);
@@ -321,11 +323,25 @@ void SdlRenderer::renderLayer(const LayerEntry& layer, LayerCache& c) {
     SDL_UpdateTexture(c.texture, nullptr, img.pixels.data(), layer.w * 4);
 }
 
-void SdlRenderer::drawBatches(const DrawList& list) {
+void SdlRenderer::drawBatches(const DrawList& list, const ClipRect* within) {
     SDL_RenderSetClipRect(_renderer, nullptr);
     bool clipped = false;
     ClipRect clip;
     for (const Batch& b : list.batches) {
+        bool wantClip = b.clipped;
+        ClipRect want = b.clip;
+        if (within) {
+            if (wantClip) {
+                const int l = std::max(want.x, within->x), t = std::max(want.y, within->y);
+                const int r = std::min(want.x + want.w, within->x + within->w);
+                const int bt = std::min(want.y + want.h, within->y + within->h);
+                want = {l, t, r - l, bt - t};
+            } else {
+                want = *within;
+            }
+            wantClip = true;
+            if (want.w <= 0 || want.h <= 0) continue;
+        }
         SDL_Texture* tex = nullptr;
         if (b.layer >= 0) {
             auto it = _layers.find(list.layers[b.layer]->key);
@@ -344,9 +360,9 @@ void SdlRenderer::drawBatches(const DrawList& list) {
             SDL_SetTextureBlendMode(tex, sdlBlend(b.blend));
         else
             SDL_SetRenderDrawBlendMode(_renderer, sdlBlend(b.blend));
-        if (b.clipped != clipped || (b.clipped && !(b.clip == clip))) {
-            clipped = b.clipped;
-            clip = b.clip;
+        if (wantClip != clipped || (wantClip && !(want == clip))) {
+            clipped = wantClip;
+            clip = want;
             SDL_Rect r{clip.x, clip.y, clip.w, clip.h};
             SDL_RenderSetClipRect(_renderer, clipped ? &r : nullptr);
         }
@@ -377,6 +393,28 @@ void SdlRenderer::present() {
     SDL_RenderPresent(_renderer);
 }
 
+bool SdlRenderer::prepareFrame(int w, int h) {
+    if (_frame && _frameW == w && _frameH == h) return true;
+    if (_frame) SDL_DestroyTexture(_frame);
+    _frameValid = false;
+    _frame = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+    _frameW = _frame ? w : 0;
+    _frameH = _frame ? h : 0;
+    if (!_frame) return false;
+    SDL_SetTextureBlendMode(_frame, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(_frame, SDL_ScaleModeNearest);
+    return true;
+}
+
+void SdlRenderer::drawStageList(const Stage& stage) {
+    beginDraw();
+    prepareLayers(_stageList);
+    SDL_SetRenderTarget(_renderer, nullptr);
+    clear(stage.color);
+    drawBatches(_stageList);
+    endDraw();
+}
+
 bool SdlRenderer::renderStage(const Stage& stage, bool doPresent) {
     int w, h;
     outputSize(w, h);
@@ -384,24 +422,84 @@ bool SdlRenderer::renderStage(const Stage& stage, bool doPresent) {
     opt.viewportWidth = w;
     opt.viewportHeight = h;
     buildDrawList(stage, Matrix{}, _stageList, opt);
-    if (doPresent) {
-        // A still screen is not drawn again: what was presented last still stands.
-        std::uint64_t sig = signature(_stageList);
-        sig = mixValue(sig, stage.color);
-        sig = mixValue(sig, w);
-        sig = mixValue(sig, h);
-        if (_presentedValid && sig == _presentedSignature) return false;
-        _presentedSignature = sig;
-        _presentedValid = true;
+    if (!doPresent) {
+        drawStageList(stage);
+        _frameValid = false;
+        return true;
     }
+    std::vector<ClipRect> areas;
+    long long changed = static_cast<long long>(w) * h;
+    if (_presentedValid && stage.color == _presentedColor) {
+        // A still screen is not drawn again: what was presented last still stands.
+        areas = changedAreas(_presentedList, _stageList, w, h);
+        if (areas.empty()) return false;
+        changed = 0;
+        for (const ClipRect& a : areas)
+            changed += static_cast<long long>(a.w) * a.h;
+    }
+    // Where most of the screen changes it is drawn whole. Where little does, the last frame is copied
+    // from its kept picture and only the changed areas are drawn over it; what they now show is read
+    // back into the picture. Both draw straight onto the output, so a pixel comes out as a whole
+    // redraw gives it (a target texture rounds some edges the other way). The software renderer
+    // always draws whole: its clipped scaled copies pick their source pixels otherwise.
+    const bool small = !_software && 2 * changed < static_cast<long long>(w) * h;
     beginDraw();
     prepareLayers(_stageList);
     SDL_SetRenderTarget(_renderer, nullptr);
-    clear(stage.color);
-    drawBatches(_stageList);
+    if (small && prepareFrame(w, h)) {
+        if (_frameValid) {
+            SDL_RenderSetClipRect(_renderer, nullptr);
+            SDL_RenderCopy(_renderer, _frame, nullptr, nullptr);
+            for (const ClipRect& a : areas) {
+                SDL_Rect r{a.x, a.y, a.w, a.h};
+                SDL_RenderSetClipRect(_renderer, &r);
+                SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(_renderer, (stage.color >> 16) & 255, (stage.color >> 8) & 255,
+                                       stage.color & 255, 255);
+                SDL_RenderFillRect(_renderer, &r);
+                drawBatches(_stageList, &a);
+            }
+        } else {
+            areas = {ClipRect{0, 0, w, h}};
+            clear(stage.color);
+            drawBatches(_stageList);
+        }
+        _frameValid = true;
+        _pixelsRedrawn = 0;
+        for (const ClipRect& a : areas) {
+            SDL_Rect r{a.x, a.y, a.w, a.h};
+            _readBack.resize(static_cast<std::size_t>(a.w) * a.h * 4);
+            if (SDL_RenderReadPixels(_renderer, &r, SDL_PIXELFORMAT_RGBA32, _readBack.data(), a.w * 4) != 0 ||
+                SDL_UpdateTexture(_frame, &r, _readBack.data(), a.w * 4) != 0) {
+                Trace::warning("renderer", "frame picture: ", SDL_GetError());
+                _frameValid = false;
+            }
+            _pixelsRedrawn += static_cast<long long>(a.w) * a.h;
+        }
+    } else {
+        clear(stage.color);
+        drawBatches(_stageList);
+        _pixelsRedrawn = static_cast<long long>(w) * h;
+        _frameValid = false;
+    }
     endDraw();
-    if (doPresent) present();
+    present();
+    std::swap(_presentedList, _stageList);
+    _presentedColor = stage.color;
+    _presentedValid = true;
     return true;
+}
+
+Image SdlRenderer::readPresentedFrame() {
+    if (!_frameValid) return {};
+    Image img(_frameW, _frameH);
+    if (!_frame || img.empty()) return img;
+    SDL_Texture* previous = SDL_GetRenderTarget(_renderer);
+    if (SDL_SetRenderTarget(_renderer, _frame) != 0 ||
+        SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, img.pixels.data(), _frameW * 4) != 0)
+        Trace::warning("renderer", "read frame: ", SDL_GetError());
+    SDL_SetRenderTarget(_renderer, previous);
+    return img;
 }
 
 Image SdlRenderer::readPixels() {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -40,7 +41,8 @@ class SdlRenderer {
     void outputSize(int& w, int& h) const;
 
     // Draws the stage, cleared to its colour, at the output size; presents when asked. A presenting call
-    // whose draw list equals the last presented one draws nothing and answers false.
+    // whose draw list equals the last presented one draws nothing and answers false. One that changes
+    // little of it copies the last frame from a picture kept of it and draws only where it changed.
     bool renderStage(const Stage& stage, bool present = true);
     // The window needs drawing again (exposed), whatever the draw list.
     void invalidate() { _presentedValid = false; }
@@ -50,12 +52,16 @@ class SdlRenderer {
     void present();
     // The output's pixels (read before presenting: GL back buffers are undefined after).
     Image readPixels();
+    // The last frame that renderStage presented, when it keeps a picture of it; else empty.
+    Image readPresentedFrame();
     // The list drawn into a transparent width x height picture, straight alpha.
     Image renderToImage(const DrawList& list, int width, int height);
 
     // Layers drawn anew (not taken from the cache) by the last draw.
     int layersRendered() const { return _layersRendered; }
     std::size_t batchesDrawn() const { return _batchesDrawn; }
+    // Pixels that the last presenting renderStage drew anew.
+    long long pixelsRedrawn() const { return _pixelsRedrawn; }
 
   private:
     struct LayerCache {
@@ -73,7 +79,10 @@ class SdlRenderer {
     void endDraw();
     void prepareLayers(const DrawList& list);
     void renderLayer(const LayerEntry& layer, LayerCache& cache);
-    void drawBatches(const DrawList& list);
+    // Within the rectangle when one is given.
+    void drawBatches(const DrawList& list, const ClipRect* within = nullptr);
+    bool prepareFrame(int w, int h);
+    void drawStageList(const Stage& stage);
     SDL_Texture* whiteTexture();
 
     SDL_Renderer* _renderer = nullptr;
@@ -88,8 +97,15 @@ class SdlRenderer {
     int _layersRendered = 0;
     std::size_t _batchesDrawn = 0;
     DrawList _stageList;
-    std::uint64_t _presentedSignature = 0;
+    // The presented frame: its list, and a picture of its pixels while small changes follow.
+    DrawList _presentedList;
+    SDL_Texture* _frame = nullptr;
+    int _frameW = 0, _frameH = 0;
+    bool _frameValid = false;
+    std::vector<std::uint8_t> _readBack;
+    std::uint32_t _presentedColor = 0;
     bool _presentedValid = false;
+    long long _pixelsRedrawn = 0;
 };
 
 } // namespace velmora::rt

@@ -1,12 +1,18 @@
 #include "Main.h"
+#include "core/Configuration.h"
+#include "menu/Menu.h"
 #include "runtime/App.h"
 #include "runtime/LocalStore.h"
 #include "runtime/SoundLibrary.h"
 #include "runtime/sdl/SdlPlatform.h"
 #include "save/Save.h"
+#include "view/level/LevelSelect.h"
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <vector>
 
@@ -67,5 +73,73 @@ void BM_ColdStartToFirstFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ColdStartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
+
+// The heap in use and the resident size, in MiB.
+double heapMiB() {
+    return static_cast<double>(mallinfo2().uordblks) / (1024 * 1024);
+}
+double residentMiB() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * 4096 / (1024 * 1024);
+}
+
+// Rounds of entering levels 2 to 6 from the level select and going back to the cover with the Back
+// key, every frame drawn: what the game holds on the cover after each round. The first round fills
+// what is kept for good (pictures of the menus, fonts, the driver's caches); later rounds should add
+// nothing.
+void BM_RoomVisitsOnTheCover(benchmark::State& state) {
+    BenchStore bench;
+    rt::App::instance().reset();
+    auto renderer = rt::SdlRenderer::createHeadless(1136, 720);
+    if (!renderer) {
+        state.SkipWithError("no renderer");
+        return;
+    }
+    Configuration::screenWidth = 1136;
+    Configuration::screenHeight = 720;
+    auto& app = rt::App::instance();
+    app.resize(1136, 720);
+    double clock = 0;
+    auto run = [&](double ms) {
+        for (double end = clock + ms; clock < end;) {
+            clock += 1000.0 / 60;
+            app.frame(clock);
+            renderer->renderStage(app.stage());
+        }
+    };
+    auto main = Main::start(app.stage());
+    run(3000);
+    std::vector<double> heap, resident;
+    for (auto _ : state) {
+        for (int level = 2; level <= 6; ++level) {
+            auto select = std::make_shared<LevelSelect>(*main->menu());
+            main->menu()->viewMenu()->addChild(select->view());
+            LevelSelect::showRoom(select, level);
+            run(3000);
+            app.keyDown(rt::keys::BACK);
+            run(1500);
+        }
+        state.PauseTiming();
+        heap.push_back(heapMiB());
+        resident.push_back(residentMiB());
+        state.ResumeTiming();
+    }
+    const double later = static_cast<double>(heap.size() - 1);
+    state.counters["heap_MiB"] = heap.back();
+    state.counters["rss_MiB"] = resident.back();
+    if (later > 0) {
+        state.counters["heap_growth_per_round_MiB"] = (heap.back() - heap.front()) / later;
+        state.counters["rss_growth_per_round_MiB"] = (resident.back() - resident.front()) / later;
+    }
+    LevelSelect::clearCurrentRoom();
+    main.reset();
+    app.reset();
+    rt::SoundLibrary::shutdown();
+}
+BENCHMARK(BM_RoomVisitsOnTheCover)->Unit(benchmark::kSecond)->Iterations(8);
 
 } // namespace

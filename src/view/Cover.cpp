@@ -68,8 +68,13 @@ Cover::Cover(Menu& menu) : ViewManager(menu) {
             GameIconManager::shared().removeEventListener(*id);
             refreshFeaturedGame(document, slot);
         });
+        _syncListener = *id;
     }
     refreshFeaturedGame();
+}
+
+Cover::~Cover() {
+    GameIconManager::shared().removeEventListener(_syncListener);
 }
 
 ViewManager::Action Cover::thenRefresh(Action open) {

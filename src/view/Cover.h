@@ -15,6 +15,7 @@ class Cover : public ViewManager {
     static constexpr double FEATURED_FADE_SECONDS = 0.6;
 
     explicit Cover(Menu& menu);
+    ~Cover() override;
     CoverScreen* screen() const { return _screen; }
     // The featured game on the button; none until one arrives.
     const GameIcon::Ptr& gameIcon() const { return *_gameIcon; }
@@ -35,6 +36,8 @@ class Cover : public ViewManager {
     std::weak_ptr<CoverScreen> _document;
     // Shared with pending requests, which may complete after the screen is gone.
     std::shared_ptr<GameIcon::Ptr> _gameIcon = std::make_shared<GameIcon::Ptr>();
+    // On the catalogue, which outlives every cover.
+    rt::ListenerId _syncListener = 0;
 };
 
 } // namespace velmora

@@ -139,5 +139,18 @@ TEST_F(CoverTest, OpeningAScreenAndTheFirstSyncFadeTheButtonInAnew) {
     }
 }
 
+// A cover closed before the catalogue ever syncs takes its featured game with it: the player returns to
+// a new cover after every room.
+TEST_F(CoverTest, AClosedCoverLeavesNothingOnTheCatalogue) {
+    auto cover = open<Cover>();
+    settle(800);
+    std::weak_ptr<GameIcon> featured = cover->gameIcon();
+    ASSERT_FALSE(featured.expired());
+    menu->viewMenu()->removeChild(cover->view().get());
+    cover.reset();
+    settle(100);
+    EXPECT_TRUE(featured.expired());
+}
+
 } // namespace
 } // namespace velmora::test

@@ -101,9 +101,9 @@ const rt::TexturePtr& GameSkin::picture(Picture which) {
 }
 
 double GameSkin::pulse(double t) {
-    // In steps of an eighth of a second: a pulse this slow looks the same, and each step costs a
-    // drawn frame on a waiting screen.
-    constexpr double kSteps = 8;
+    // Six steps a second: a pulse this slow needs no more, and each step costs a drawn frame on a
+    // waiting screen.
+    constexpr double kSteps = 6;
     return std::sin(5 * std::floor(t * kSteps) / kSteps) * 0.25 + 0.75;
 }
 

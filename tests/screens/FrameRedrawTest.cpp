@@ -10,6 +10,7 @@
 #include "runtime/sdl/SdlRenderer.h"
 #include "save/Save.h"
 #include "support/GameScreen.h"
+#include "support/GameShutdown.h"
 #include "support/ScreenTaps.h"
 #include "support/TempPath.h"
 #include "support/TestPlatform.h"
@@ -66,12 +67,7 @@ class FrameRedrawTest : public ::testing::TestWithParam<Shape> {
 
     void SetUp() override { Save::useStore(nullptr); }
     void TearDown() override {
-        LevelSelect::clearCurrentRoom();
-        game.reset();
-        screen.reset();
-        platform.reset();
-        rt::LocalStore::closeShared();
-        Save::reset();
+        shutDownGame(game, screen, platform);
         Publisher::resetSettings();
     }
 

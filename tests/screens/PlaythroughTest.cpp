@@ -17,6 +17,7 @@
 #include "runtime/TraceCapture.h"
 #include "save/Save.h"
 #include "support/GameScreen.h"
+#include "support/GameShutdown.h"
 #include "support/ReplayHarness.h"
 #include "support/ScreenTaps.h"
 #include "support/TempPath.h"
@@ -75,15 +76,7 @@ class PlaythroughTest : public ::testing::Test {
         ASSERT_TRUE(waitFor([&] { return topAs<CoverScreen>() && topAs<CoverScreen>()->alpha() == 1; }))
             << "the cover never comes up";
     }
-    // What ends with the process: the shell, the stage, the open store and the record in memory.
-    void stop() {
-        LevelSelect::clearCurrentRoom();
-        game.reset();
-        screen.reset();
-        platform.reset();
-        rt::LocalStore::closeShared();
-        Save::reset();
-    }
+    void stop() { shutDownGame(game, screen, platform); }
 
     Menu& menu() const { return *game->menu(); }
     rt::DisplayObject* top() const {

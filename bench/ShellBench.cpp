@@ -87,7 +87,7 @@ double residentMiB() {
     return static_cast<double>(resident) * 4096 / (1024 * 1024);
 }
 
-// Rounds of entering levels 2 to 6 from the level select and going back to the cover with the Back
+// Rounds of entering levels 1 to 6 from the level select and going back to the cover with the Back
 // key, every frame drawn: what the game holds on the cover after each round. The first round fills
 // what is kept for good (pictures of the menus, fonts, the driver's caches); later rounds should add
 // nothing.
@@ -115,7 +115,7 @@ void BM_RoomVisitsOnTheCover(benchmark::State& state) {
     run(3000);
     std::vector<double> heap, resident;
     for (auto _ : state) {
-        for (int level = 2; level <= 6; ++level) {
+        for (int level = 1; level <= 6; ++level) {
             auto select = std::make_shared<LevelSelect>(*main->menu());
             main->menu()->viewMenu()->addChild(select->view());
             LevelSelect::showRoom(select, level);

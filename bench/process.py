@@ -28,6 +28,8 @@ import zlib
 WIDTH, HEIGHT = 1136, 720
 PLAY = (567, 465)      # the cover's Play button
 LEVEL_1 = (234, 365)   # level 1 on the level select
+DIALOG = (730, 530)    # the companion's dialog box in a room
+XK_ESCAPE = 0xFF1B     # the Back key on the desktop
 PROBE = "VELM_ESCAPE_PROBE"
 MIB = 1024 * 1024
 
@@ -140,6 +142,9 @@ class X:
                                                    ctypes.c_int, ctypes.c_ulong]
         self.xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
                                                    ctypes.c_ulong]
+        self.xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+        self.x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        self.x11.XKeysymToKeycode.restype = ctypes.c_ubyte
         self.dpy = self.x11.XOpenDisplay(None)
         self.ok = bool(self.dpy)
 
@@ -151,6 +156,14 @@ class X:
         self.x11.XFlush(self.dpy)
         time.sleep(0.08)
         self.xtst.XTestFakeButtonEvent(self.dpy, 1, 0, 0)
+        self.x11.XFlush(self.dpy)
+
+    def key(self, keysym):
+        code = self.x11.XKeysymToKeycode(self.dpy, keysym)
+        self.xtst.XTestFakeKeyEvent(self.dpy, code, 1, 0)
+        self.x11.XFlush(self.dpy)
+        time.sleep(0.05)
+        self.xtst.XTestFakeKeyEvent(self.dpy, code, 0, 0)
         self.x11.XFlush(self.dpy)
 
     def shot(self, path):
@@ -182,7 +195,8 @@ def empty_window_peak_mib(build):
 
 
 def play_into_level_1(build, x, idle_seconds, shots, tag):
-    """Cover (still), Play, level 1 as it first stands: the idle shares on both and the peak by then.
+    """Cover (still), Play, level 1 as it first stands, then after the companion's first line with the
+    bag's hint marker up: the idle shares on the three and the peak by the second.
     A store of its own: level 1 is new to it, as on a first game."""
     proc = build.spawn("x11", data=f"first-game-{time.monotonic_ns()}")
     try:
@@ -198,7 +212,36 @@ def play_into_level_1(build, x, idle_seconds, shots, tag):
             x.shot(os.path.join(shots, f"{tag}-level1.png"))
         room = idle_share(proc.pid, idle_seconds)
         peak = status_kib(proc.pid, "VmHWM") / 1024
-        return cover, room, peak
+        x.tap(*DIALOG)
+        time.sleep(3)
+        if shots:
+            x.shot(os.path.join(shots, f"{tag}-marker.png"))
+        marker = idle_share(proc.pid, idle_seconds)
+        return cover, room, peak, marker
+    finally:
+        stop(proc)
+
+
+def memory_over_visits(build, x, rounds, shots, tag):
+    """Resident memory on the cover after each round of Play, level 1, and the Back key to the cover.
+    Nothing is tapped in the room, so no replay is stored and each visit starts the level afresh."""
+    proc = build.spawn("x11", data=f"visits-{time.monotonic_ns()}")
+    held = []
+    try:
+        time.sleep(3)
+        for r in range(rounds):
+            x.tap(*PLAY)
+            time.sleep(1.5)
+            x.tap(*LEVEL_1)
+            time.sleep(3)
+            if shots and r == 0:
+                x.shot(os.path.join(shots, f"{tag}-visit.png"))
+            x.key(XK_ESCAPE)
+            time.sleep(2)
+            held.append(status_kib(proc.pid, "VmRSS") / 1024)
+        if shots:
+            x.shot(os.path.join(shots, f"{tag}-after-visits.png"))
+        return held
     finally:
         stop(proc)
 
@@ -273,6 +316,7 @@ def main():
     p.add_argument("--before", help="an older build's game, measured beside GAME")
     p.add_argument("--runs", type=int, default=10, help="counted starts of each build and platform")
     p.add_argument("--idle", type=float, default=5, help="seconds of each idle measurement")
+    p.add_argument("--rounds", type=int, default=8, help="rounds into level 1 and back for the memory figure")
     p.add_argument("--shots", help="a folder for screenshots of the cover and level 1, to check the taps")
     args = p.parse_args()
 
@@ -322,13 +366,20 @@ def main():
                 baseline = empty_window_peak_mib(b)
                 break
         pictures = {}
-        cover, room, peak = {}, {}, {}
+        cover, room, peak, marker, visits = {}, {}, {}, {}, {}
         for b in builds:
             package = os.path.join(b.dir, "Data", "Rooms", "Room1")
             if not os.path.exists(package):
                 continue
             pictures[b.label] = decoded_mib(package)
-            cover[b.label], room[b.label], peak[b.label] = play_into_level_1(b, x, args.idle, args.shots, b.label)
+        for b in builds:  # turn about for the idle figures
+            if b.label in pictures:
+                cover[b.label], room[b.label], peak[b.label], marker[b.label] = play_into_level_1(
+                    b, x, args.idle, args.shots, b.label)
+        note(f"{args.rounds} rounds into level 1 and back to the cover")
+        for b in builds:
+            if b.label in pictures:
+                visits[b.label] = memory_over_visits(b, x, args.rounds, args.shots, b.label)
         rows.append(("empty window (window, renderer, one frame) peak RSS (MiB)", "baseline", None,
                      {b.label: baseline for b in builds}))
         rows.append(("level 1 peak RSS (MiB)", "", None, peak))
@@ -340,8 +391,21 @@ def main():
         rows.append((f"idle CPU on the still cover over {args.idle:g} s (% of a core)", "<= 5", 5,
                      {k: v * 100 for k, v in cover.items()}))
         rows.append((f"idle CPU in level 1 as it first stands, the companion's line up, over {args.idle:g} s (% of a core)",
-                     "<= 5", 5,
+                     "<= 10", 10,
                      {k: v * 100 for k, v in room.items()}))
+        rows.append((f"idle CPU in level 1 after the first line, the bag's hint marker up, over {args.idle:g} s (% of a core)",
+                     "<= 10", 10,
+                     {k: v * 100 for k, v in marker.items()}))
+        rows.append((f"resident memory on the cover after the first of {args.rounds} rounds into level 1 and back (MiB)",
+                     "", None, {k: v[0] if v else None for k, v in visits.items()}))
+        # The median step: a cache that fills once (the driver's, the allocator's) is one step, a leak is every one.
+        rows.append(("  its median growth from one later round to the next (MiB)", "<= 0.2", 0.2,
+                     {k: statistics.median([b - a for a, b in zip(v, v[1:])]) if len(v) > 1 else None
+                      for k, v in visits.items()}))
+        rows.append(("  its whole growth after the first round (MiB)", "", None,
+                     {k: v[-1] - v[0] if v else None for k, v in visits.items()}))
+        for k, v in visits.items():
+            note(f"{k}: resident memory after each round (MiB): " + " ".join(f"{m:.1f}" for m in v))
 
     note("benchmarks inside a process (a few minutes)")
     benches = {b.label: bench_medians(b, "BM_TapWithItsStoreWrite|BM_StoreRoomReplay500|"

@@ -398,10 +398,12 @@ def main():
                      {k: v * 100 for k, v in marker.items()}))
         rows.append((f"resident memory on the cover after the first of {args.rounds} rounds into level 1 and back (MiB)",
                      "", None, {k: v[0] if v else None for k, v in visits.items()}))
-        # The median step: a cache that fills once (the driver's, the allocator's) is one step, a leak is every one.
-        rows.append(("  its median growth from one later round to the next (MiB)", "<= 0.2", 0.2,
-                     {k: statistics.median([b - a for a, b in zip(v, v[1:])]) if len(v) > 1 else None
-                      for k, v in visits.items()}))
+        # Over the later half: the driver's and the allocator's caches fill in the first rounds.
+        def later_growth(v):
+            h = len(v) // 2
+            return (v[-1] - v[h]) / (len(v) - 1 - h) if len(v) - 1 > h else None
+        rows.append(("  its growth per round over the later half of the rounds (MiB)", "<= 0.2", 0.2,
+                     {k: later_growth(v) for k, v in visits.items()}))
         rows.append(("  its whole growth after the first round (MiB)", "", None,
                      {k: v[-1] - v[0] if v else None for k, v in visits.items()}))
         for k, v in visits.items():
